@@ -1,0 +1,57 @@
+#pragma once
+// Linear tweens and one-shot timers on the frame clock.
+//
+// Ordering rule: each frame, timers that have come due fire first (earliest due time first,
+// then in the order they were started), then tweens advance, then the frame listeners run.
+// Anything started from inside a callback is first considered on the next frame, with its
+// start time taken as the current frame's time. Cancelling from inside a callback takes
+// effect at once (a cancelled timer or tween never calls back). A tween on a removed object
+// is dropped without calling its completion.
+
+#include "engine/display/display_object.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace skidline::engine {
+
+struct TweenParams {
+    double time = 500;  // ms
+    double delay = 0;   // ms
+    std::optional<float> x, y, alpha, xScale, yScale, rotation;
+    std::function<void()> onComplete;
+};
+
+using TweenId = unsigned long;
+using TimerId = unsigned long;
+
+class Animator {
+public:
+    // Starts a tween from the object's current values (taken when the tween starts moving,
+    // after its delay) to the given ones. Returns an id for cancel; 0 for a removed object.
+    TweenId to(const ObjectPtr& object, TweenParams params);
+    void cancel(TweenId id);
+    void cancelAll(const DisplayObject* object);
+    bool running(TweenId id) const;
+
+    TimerId after(double ms, std::function<void()> callback);
+    void cancelTimer(TimerId id);
+    bool pending(TimerId id) const;
+
+    // Runs due timers and advances tweens to frame time `now` (ms).
+    void update(double now);
+    double now() const { return now_; }
+    size_t tweenCount() const;
+    size_t timerCount() const;
+
+private:
+    struct Tween;
+    struct Timer;
+    std::vector<std::shared_ptr<Tween>> tweens_;
+    std::vector<std::shared_ptr<Timer>> timers_;
+    unsigned long nextId_ = 0;
+    double now_ = 0;
+};
+
+}  // namespace skidline::engine

@@ -1,0 +1,197 @@
+#pragma once
+// The display tree. Objects are owned by their parent group and handed out as shared_ptr.
+// Positions are in content units (y down), rotation in degrees clockwise with 0 up the
+// screen. The anchor is where (x, y) sits inside the object's own box, 0..1 on each axis.
+//
+// Transform fields are plain public members so game code reads and writes them directly,
+// the way the game's design speaks of them (`car.x`, `car.rotation`). Whoever needs to notice
+// a change (the physics binding) compares against what it last saw.
+
+#include "engine/display/color.h"
+#include "engine/input/input_events.h"
+#include "engine/subscription.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace skidline::engine {
+
+class Group;
+class Texture;
+class Font;
+
+// A 2D affine map: content = [a c tx; b d ty] * local.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Affine operator*(const Affine& o) const;
+    void apply(float x, float y, float& outX, float& outY) const;
+    bool invert(Affine& out) const;
+};
+
+enum class ObjectKind { Group, Image, Rect, Text };
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+public:
+    virtual ~DisplayObject() = default;
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    float x = 0, y = 0;
+    float rotation = 0;
+    float xScale = 1, yScale = 1;
+    float alpha = 1;
+    float anchorX = 0.5f, anchorY = 0.5f;
+    bool isVisible = true;
+    std::string name;  // for traces and debugging only
+
+    virtual ObjectKind kind() const = 0;
+    // The object's own box before scaling, in content units. A group's box is the union of
+    // its children's boxes in the group's coordinates.
+    virtual float width() const = 0;
+    virtual float height() const = 0;
+    // Content width and height after scaling.
+    float contentWidth() const { return width() * xScale; }
+    float contentHeight() const { return height() * yScale; }
+
+    Group* parent() const { return parent_; }
+    // Detaches the object from its parent and marks it and all its descendants removed.
+    // Removed objects lose their tweens and bodies (lazily, before those are next used) and
+    // take no more input. Calling it again, or touching a removed object, is harmless.
+    void removeSelf();
+    bool removed() const { return removed_; }
+
+    void toFront();
+    void toBack();
+
+    // Maps between this object's own box (0,0 at its top-left corner) and content units.
+    Affine localTransform() const;  // relative to the parent
+    Affine contentTransform() const;
+    bool contentToLocal(float cx, float cy, float& lx, float& ly) const;
+    void localToContent(float lx, float ly, float& cx, float& cy) const;
+    // Content position of the anchor point.
+    void contentPosition(float& cx, float& cy) const;
+
+    // Hit rule: visible all the way up, alpha above 0 all the way up, point inside the
+    // rotated and scaled box.
+    bool hitTest(float cx, float cy) const;
+    bool effectivelyVisible() const;
+
+    // Touch handlers return true when they handled the event; the router then stops.
+    Subscription onTouch(std::function<bool(const TouchEvent&)> handler);
+    Subscription onTap(std::function<bool(const TapEvent&)> handler);
+    bool hasTouchHandlers() const { return !touchHandlers_.empty(); }
+    bool hasTapHandlers() const { return !tapHandlers_.empty(); }
+    bool dispatchTouch(const TouchEvent& e);
+    bool dispatchTap(const TapEvent& e);
+
+protected:
+    DisplayObject() = default;
+
+private:
+    friend class Group;
+    void markRemoved();
+    Group* parent_ = nullptr;
+    bool removed_ = false;
+    HandlerList<std::function<bool(const TouchEvent&)>> touchHandlers_;
+    HandlerList<std::function<bool(const TapEvent&)>> tapHandlers_;
+};
+
+using ObjectPtr = std::shared_ptr<DisplayObject>;
+
+class Group : public DisplayObject {
+public:
+    static std::shared_ptr<Group> make();
+
+    ObjectKind kind() const override { return ObjectKind::Group; }
+    float width() const override;
+    float height() const override;
+
+    // A group's anchor is its own origin: (x, y) is where its children's (0, 0) lands, and
+    // anchorX/anchorY are ignored.
+    void insert(const ObjectPtr& child);              // on top
+    void insert(size_t index, const ObjectPtr& child);  // at a stacking index
+    void remove(const ObjectPtr& child);
+    void clear();  // removes every child
+    const std::vector<ObjectPtr>& children() const { return children_; }
+    size_t numChildren() const { return children_.size(); }
+
+private:
+    friend class DisplayObject;
+    std::vector<ObjectPtr> children_;
+};
+
+using GroupPtr = std::shared_ptr<Group>;
+
+class Image : public DisplayObject {
+public:
+    // Shown at the texture's natural size unless a size is given.
+    static std::shared_ptr<Image> make(std::shared_ptr<Texture> texture);
+    static std::shared_ptr<Image> make(std::shared_ptr<Texture> texture, float width,
+                                       float height);
+
+    ObjectKind kind() const override { return ObjectKind::Image; }
+    float width() const override { return width_; }
+    float height() const override { return height_; }
+    void setSize(float w, float h) {
+        width_ = w;
+        height_ = h;
+    }
+
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    // Multiplies the image's colours.
+    Color tint;
+    // A hint that this image's rotation never changes once shown (track pieces, obstacles),
+    // so a renderer without fast rotation may draw it from a rotated copy made once.
+    bool staticRotation = false;
+
+private:
+    std::shared_ptr<Texture> texture_;
+    float width_ = 0, height_ = 0;
+};
+
+class Rect : public DisplayObject {
+public:
+    static std::shared_ptr<Rect> make(float width, float height, float cornerRadius = 0);
+
+    ObjectKind kind() const override { return ObjectKind::Rect; }
+    float width() const override { return width_; }
+    float height() const override { return height_; }
+    void setSize(float w, float h) {
+        width_ = w;
+        height_ = h;
+    }
+
+    float cornerRadius = 0;
+    Color fill{1, 1, 1, 1};
+    Color stroke{0, 0, 0, 0};
+    float strokeWidth = 0;
+
+private:
+    float width_ = 0, height_ = 0;
+};
+
+class Text : public DisplayObject {
+public:
+    static std::shared_ptr<Text> make(std::shared_ptr<Font> font, std::string text);
+
+    ObjectKind kind() const override { return ObjectKind::Text; }
+    // Measured size of the text in content units.
+    float width() const override;
+    float height() const override;
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    const std::shared_ptr<Font>& font() const { return font_; }
+    Color color{1, 1, 1, 1};
+    // Bumped whenever the text changes, so a renderer knows to rebuild its cache.
+    unsigned revision() const { return revision_; }
+
+private:
+    std::shared_ptr<Font> font_;
+    std::string text_;
+    unsigned revision_ = 0;
+};
+
+}  // namespace skidline::engine

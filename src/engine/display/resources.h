@@ -1,0 +1,71 @@
+#pragma once
+// Images and fonts, loaded once per file and shared. A texture holds the decoded pixels; a
+// renderer uploads them on first draw. Loading works on every platform (headless too) so
+// natural sizes and text metrics are the same everywhere.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace skidline::engine {
+
+class Log;
+
+class Texture {
+public:
+    ~Texture();
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& path() const { return path_; }
+    // Platform-private: the decoded surface and a renderer's cache slot.
+    void* surface() const { return surface_; }
+    std::shared_ptr<void> rendererData;
+
+private:
+    friend class Resources;
+    std::string path_;
+    int width_ = 0, height_ = 0;
+    void* surface_ = nullptr;
+};
+
+class Font {
+public:
+    ~Font();
+    const std::string& name() const { return name_; }
+    int size() const { return size_; }
+    // Width and height of one line of text in content units.
+    void measure(const std::string& text, float& width, float& height) const;
+    void* handle() const { return handle_; }  // platform-private
+
+private:
+    friend class Resources;
+    std::string name_;
+    int size_ = 0;
+    void* handle_ = nullptr;
+};
+
+class Resources {
+public:
+    Resources(Log& log, std::filesystem::path assetRoot);
+    ~Resources();
+
+    const std::filesystem::path& assetRoot() const { return root_; }
+    // A path relative to the asset root ("Images/car10.png"). nullptr, with one console line
+    // naming the file, when it is missing or unreadable.
+    std::shared_ptr<Texture> image(const std::string& relativePath);
+    // Fonts by name: "cartoon" is fonts/cartoon.otf under the asset root; any other name is
+    // looked up as fonts/<name>.ttf then .otf. nullptr with a console line when missing.
+    std::shared_ptr<Font> font(const std::string& name, int size);
+    // Fails loudly: for fonts the game cannot run without, checked once at start.
+    bool hasFont(const std::string& name) const;
+
+private:
+    Log& log_;
+    std::filesystem::path root_;
+    std::map<std::string, std::weak_ptr<Texture>> textures_;
+    std::map<std::string, std::shared_ptr<Texture>> failed_;  // remember misses, say once
+    std::map<std::pair<std::string, int>, std::shared_ptr<Font>> fonts_;
+};
+
+}  // namespace skidline::engine
