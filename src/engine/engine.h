@@ -22,19 +22,19 @@
 namespace skidline::engine {
 
 struct FrameEvent {
-    double time = 0;   // ms since start (suspended time not counted)
-    long frame = 0;    // frames since start
+    double time = 0;  // ms since start (suspended time not counted)
+    long frame = 0;   // frames since start
 };
 
 // Something that runs once a frame after the frame listeners.
 class Service {
-public:
+  public:
     virtual ~Service() = default;
     virtual void update(double now) = 0;
 };
 
 class Engine {
-public:
+  public:
     Engine(Log& log, std::unique_ptr<Platform> platform, std::filesystem::path assetRoot);
     ~Engine();
 
@@ -68,7 +68,7 @@ public:
     double now() const { return lastFrame_.time; }
     long frameCount() const { return lastFrame_.frame; }
 
-private:
+  private:
     Log& log_;
     std::unique_ptr<Platform> platform_;
     Resources resources_;

@@ -11,7 +11,7 @@
 namespace skidline::engine {
 
 class Subscription {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
     Subscription(Subscription&& other) noexcept : cancel_(std::move(other.cancel_)) {
@@ -38,13 +38,13 @@ public:
     }
     bool active() const { return static_cast<bool>(cancel_); }
 
-private:
+  private:
     std::function<void()> cancel_;
 };
 
 // A bag a scene fills while shown and empties on hide.
 class Subscriptions {
-public:
+  public:
     void add(Subscription s) { items_.push_back(std::move(s)); }
     Subscriptions& operator+=(Subscription s) {
         add(std::move(s));
@@ -53,7 +53,7 @@ public:
     void clear() { items_.clear(); }
     size_t size() const { return items_.size(); }
 
-private:
+  private:
     std::vector<Subscription> items_;
 };
 
@@ -62,7 +62,7 @@ private:
 // cancel call: it keeps its entries in a shared block so a late cancel is harmless.
 template <typename Handler>
 class HandlerList {
-public:
+  public:
     Subscription add(Handler handler) {
         auto id = ++block_->nextId;
         block_->entries.push_back({id, std::make_shared<Handler>(std::move(handler))});
@@ -91,7 +91,7 @@ public:
     bool empty() const { return block_->entries.empty(); }
     size_t size() const { return block_->entries.size(); }
 
-private:
+  private:
     struct Entry {
         unsigned long id;
         std::shared_ptr<Handler> handler;

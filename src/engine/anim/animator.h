@@ -27,7 +27,7 @@ using TweenId = unsigned long;
 using TimerId = unsigned long;
 
 class Animator {
-public:
+  public:
     // Starts a tween from the object's current values (taken when the tween starts moving,
     // after its delay) to the given ones. Returns an id for cancel; 0 for a removed object.
     TweenId to(const ObjectPtr& object, TweenParams params);
@@ -45,7 +45,7 @@ public:
     size_t tweenCount() const;
     size_t timerCount() const;
 
-private:
+  private:
     struct Tween;
     struct Timer;
     std::vector<std::shared_ptr<Tween>> tweens_;

@@ -12,7 +12,7 @@ namespace skidline::engine {
 using SoundId = int;  // 0 is "no sound"
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Loads a sound whole, or opens it for streaming (music). 0 when it cannot be read.
     virtual SoundId load(const std::string& path, bool stream) = 0;

@@ -33,7 +33,7 @@ struct Affine {
 enum class ObjectKind { Group, Image, Rect, Text };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     virtual ~DisplayObject() = default;
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
@@ -86,10 +86,10 @@ public:
     bool dispatchTouch(const TouchEvent& e);
     bool dispatchTap(const TapEvent& e);
 
-protected:
+  protected:
     DisplayObject() = default;
 
-private:
+  private:
     friend class Group;
     void markRemoved();
     Group* parent_ = nullptr;
@@ -101,7 +101,7 @@ private:
 using ObjectPtr = std::shared_ptr<DisplayObject>;
 
 class Group : public DisplayObject {
-public:
+  public:
     static std::shared_ptr<Group> make();
 
     ObjectKind kind() const override { return ObjectKind::Group; }
@@ -110,14 +110,14 @@ public:
 
     // A group's anchor is its own origin: (x, y) is where its children's (0, 0) lands, and
     // anchorX/anchorY are ignored.
-    void insert(const ObjectPtr& child);              // on top
+    void insert(const ObjectPtr& child);                // on top
     void insert(size_t index, const ObjectPtr& child);  // at a stacking index
     void remove(const ObjectPtr& child);
     void clear();  // removes every child
     const std::vector<ObjectPtr>& children() const { return children_; }
     size_t numChildren() const { return children_.size(); }
 
-private:
+  private:
     friend class DisplayObject;
     std::vector<ObjectPtr> children_;
 };
@@ -125,11 +125,10 @@ private:
 using GroupPtr = std::shared_ptr<Group>;
 
 class Image : public DisplayObject {
-public:
+  public:
     // Shown at the texture's natural size unless a size is given.
     static std::shared_ptr<Image> make(std::shared_ptr<Texture> texture);
-    static std::shared_ptr<Image> make(std::shared_ptr<Texture> texture, float width,
-                                       float height);
+    static std::shared_ptr<Image> make(std::shared_ptr<Texture> texture, float width, float height);
 
     ObjectKind kind() const override { return ObjectKind::Image; }
     float width() const override { return width_; }
@@ -146,13 +145,13 @@ public:
     // so a renderer without fast rotation may draw it from a rotated copy made once.
     bool staticRotation = false;
 
-private:
+  private:
     std::shared_ptr<Texture> texture_;
     float width_ = 0, height_ = 0;
 };
 
 class Rect : public DisplayObject {
-public:
+  public:
     static std::shared_ptr<Rect> make(float width, float height, float cornerRadius = 0);
 
     ObjectKind kind() const override { return ObjectKind::Rect; }
@@ -168,12 +167,12 @@ public:
     Color stroke{0, 0, 0, 0};
     float strokeWidth = 0;
 
-private:
+  private:
     float width_ = 0, height_ = 0;
 };
 
 class Text : public DisplayObject {
-public:
+  public:
     static std::shared_ptr<Text> make(std::shared_ptr<Font> font, std::string text);
 
     ObjectKind kind() const override { return ObjectKind::Text; }
@@ -188,7 +187,7 @@ public:
     // Bumped whenever the text changes, so a renderer knows to rebuild its cache.
     unsigned revision() const { return revision_; }
 
-private:
+  private:
     std::shared_ptr<Font> font_;
     std::string text_;
     unsigned revision_ = 0;

@@ -13,7 +13,7 @@ namespace skidline::engine {
 class Log;
 
 class Texture {
-public:
+  public:
     ~Texture();
     int width() const { return width_; }
     int height() const { return height_; }
@@ -22,7 +22,7 @@ public:
     void* surface() const { return surface_; }
     std::shared_ptr<void> rendererData;
 
-private:
+  private:
     friend class Resources;
     std::string path_;
     int width_ = 0, height_ = 0;
@@ -30,7 +30,7 @@ private:
 };
 
 class Font {
-public:
+  public:
     ~Font();
     const std::string& name() const { return name_; }
     int size() const { return size_; }
@@ -38,7 +38,7 @@ public:
     void measure(const std::string& text, float& width, float& height) const;
     void* handle() const { return handle_; }  // platform-private
 
-private:
+  private:
     friend class Resources;
     std::string name_;
     int size_ = 0;
@@ -46,7 +46,7 @@ private:
 };
 
 class Resources {
-public:
+  public:
     Resources(Log& log, std::filesystem::path assetRoot);
     ~Resources();
 
@@ -60,7 +60,7 @@ public:
     // Fails loudly: for fonts the game cannot run without, checked once at start.
     bool hasFont(const std::string& name) const;
 
-private:
+  private:
     Log& log_;
     std::filesystem::path root_;
     std::map<std::string, std::weak_ptr<Texture>> textures_;

@@ -28,7 +28,7 @@ struct ContentMetrics {
 };
 
 class Stage {
-public:
+  public:
     Stage();
 
     Group& root() { return *root_; }
@@ -46,7 +46,7 @@ public:
     // Topmost-first list of objects under a content point that pass the hit rule.
     std::vector<DisplayObject*> objectsAt(float cx, float cy) const;
 
-private:
+  private:
     GroupPtr root_, sceneLayer_, overlayLayer_;
     ContentMetrics metrics_;
 };

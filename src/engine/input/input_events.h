@@ -13,7 +13,7 @@ struct TouchEvent {
     TouchPhase phase = TouchPhase::Began;
     int id = 1;  // the mouse is touch 1
     float x = 0, y = 0;
-    float xStart = 0, yStart = 0;  // where this touch began
+    float xStart = 0, yStart = 0;     // where this touch began
     DisplayObject* target = nullptr;  // the object being offered the event, if any
 };
 

@@ -17,7 +17,7 @@
 namespace skidline::engine {
 
 class InputRouter {
-public:
+  public:
     explicit InputRouter(Stage& stage);
 
     void touch(TouchPhase phase, int id, float x, float y, double now);
@@ -28,7 +28,9 @@ public:
     Subscription onTap(std::function<bool(const TapEvent&)> handler);      // screen-wide
     Subscription onKey(std::function<bool(const KeyEvent&)> handler);
     // At most one filter; returns true to swallow the key before any listener sees it.
-    void setKeyFilter(std::function<bool(const KeyEvent&)> filter) { keyFilter_ = std::move(filter); }
+    void setKeyFilter(std::function<bool(const KeyEvent&)> filter) {
+        keyFilter_ = std::move(filter);
+    }
 
     // With multitouch off, only the first touch down is reported until it ends.
     void setMultitouch(bool on) { multitouch_ = on; }
@@ -37,7 +39,7 @@ public:
     // Keys currently held (by name), for code that polls.
     bool isDown(const std::string& key) const;
 
-private:
+  private:
     struct Active {
         float xStart, yStart;
         double startTime;

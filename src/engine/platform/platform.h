@@ -18,7 +18,7 @@ struct PlatformEvents;
 enum class AppEvent { Suspend, Resume, FocusLost, FocusGained, Quit };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual std::string name() const = 0;  // "sdl", "offscreen", "headless"
 

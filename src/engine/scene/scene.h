@@ -18,7 +18,7 @@ class Stage;
 enum class Phase { Will, Did };
 
 class Scene {
-public:
+  public:
     virtual ~Scene() = default;
     virtual void create() {}
     virtual void show(Phase) {}
@@ -28,14 +28,14 @@ public:
     const GroupPtr& view() const { return view_; }
     const std::string& sceneName() const { return name_; }
 
-private:
+  private:
     friend class SceneManager;
     GroupPtr view_;
     std::string name_;
 };
 
 class SceneManager {
-public:
+  public:
     SceneManager(Stage& stage, Log& log);
     ~SceneManager();
 
@@ -60,7 +60,7 @@ public:
     // Destroys everything, current scene included (hide phases first). Used at shutdown.
     void shutdown();
 
-private:
+  private:
     struct Entry {
         std::function<std::unique_ptr<Scene>()> factory;
         std::unique_ptr<Scene> scene;

@@ -12,7 +12,7 @@
 namespace skidline::engine {
 
 class Log {
-public:
+  public:
     // Writes one line to stderr (unless muted) and keeps it for readers.
     void line(std::string_view text);
 
@@ -30,7 +30,7 @@ public:
     // Tests keep stderr quiet; lines are still recorded.
     void setEcho(bool echo) { echo_ = echo; }
 
-private:
+  private:
     std::vector<std::string> lines_;
     size_t taken_ = 0;
     bool echo_ = true;

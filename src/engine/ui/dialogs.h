@@ -24,7 +24,7 @@ struct AlertView {
 class TextField;
 
 class Dialogs : public Service {
-public:
+  public:
     explicit Dialogs(Engine& engine);
     ~Dialogs() override;
 
@@ -43,7 +43,7 @@ public:
 
     void update(double now) override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     TextField* focused_ = nullptr;
