@@ -32,6 +32,11 @@ struct Affine {
 
 enum class ObjectKind { Group, Image, Rect, Text };
 
+// An axis-aligned box in an object's own coordinates.
+struct Bounds {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   public:
     virtual ~DisplayObject() = default;
@@ -54,6 +59,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // Content width and height after scaling.
     float contentWidth() const { return width() * xScale; }
     float contentHeight() const { return height() * yScale; }
+    // The own box in the object's own coordinates: (0, 0, width, height) for everything but
+    // groups, whose box sits wherever their children are.
+    virtual Bounds localBounds() const { return {0, 0, width(), height()}; }
 
     Group* parent() const { return parent_; }
     // Detaches the object from its parent and marks it and all its descendants removed.
@@ -77,6 +85,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // rotated and scaled box.
     bool hitTest(float cx, float cy) const;
     bool effectivelyVisible() const;
+    // The box part of the hit rule, for callers that already hold the content transform.
+    bool boxContains(const Affine& toContent, float cx, float cy) const;
 
     // Touch handlers return true when they handled the event; the router then stops.
     Subscription onTouch(std::function<bool(const TouchEvent&)> handler);
@@ -103,10 +113,12 @@ using ObjectPtr = std::shared_ptr<DisplayObject>;
 class Group : public DisplayObject {
   public:
     static std::shared_ptr<Group> make();
+    ~Group() override;
 
     ObjectKind kind() const override { return ObjectKind::Group; }
     float width() const override;
     float height() const override;
+    Bounds localBounds() const override;
 
     // A group's anchor is its own origin: (x, y) is where its children's (0, 0) lands, and
     // anchorX/anchorY are ignored.
@@ -188,9 +200,11 @@ class Text : public DisplayObject {
     unsigned revision() const { return revision_; }
 
   private:
+    void measure();
     std::shared_ptr<Font> font_;
     std::string text_;
     unsigned revision_ = 0;
+    float width_ = 0, height_ = 0;  // measured when the text changes
 };
 
 }  // namespace skidline::engine

@@ -18,7 +18,8 @@ class Texture {
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& path() const { return path_; }
-    // Platform-private: the decoded surface and a renderer's cache slot.
+    // Platform-private: the decoded SDL_Surface (SDL_PIXELFORMAT_ARGB8888) and a renderer's
+    // cache slot.
     void* surface() const { return surface_; }
     std::shared_ptr<void> rendererData;
 
@@ -36,13 +37,15 @@ class Font {
     int size() const { return size_; }
     // Width and height of one line of text in content units.
     void measure(const std::string& text, float& width, float& height) const;
-    void* handle() const { return handle_; }  // platform-private
+    void* handle() const { return handle_; }  // platform-private: the TTF_Font
 
   private:
     friend class Resources;
     std::string name_;
     int size_ = 0;
     void* handle_ = nullptr;
+    // Keeps the font library up until the last font is closed, even past Resources.
+    std::shared_ptr<void> library_;
 };
 
 class Resources {
@@ -66,6 +69,7 @@ class Resources {
     std::map<std::string, std::weak_ptr<Texture>> textures_;
     std::map<std::string, std::shared_ptr<Texture>> failed_;  // remember misses, say once
     std::map<std::pair<std::string, int>, std::shared_ptr<Font>> fonts_;
+    std::shared_ptr<void> fontLibrary_;
 };
 
 }  // namespace skidline::engine

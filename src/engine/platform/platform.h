@@ -22,6 +22,10 @@ class Platform {
     virtual ~Platform() = default;
     virtual std::string name() const = 0;  // "sdl", "offscreen", "headless"
 
+    // Called once by the engine that takes the platform, before its first frame. The engine
+    // outlives every later call into the platform.
+    virtual void attach(Engine&) {}
+
     // Milliseconds since start, not counting time the app spent suspended.
     virtual double now() = 0;
     // Feeds pending input and app events into the engine (touches, keys, resize, focus).

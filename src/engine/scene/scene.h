@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace skidline::engine {
 
@@ -45,8 +46,11 @@ class SceneManager {
     bool has(const std::string& name) const;
 
     // Changes at once. Order: new scene create (if needed), old hide(Will), new show(Will),
-    // old view hidden and new view shown, old hide(Did), new show(Did). Going to the current
-    // scene does nothing. An unknown name is an error: false, one console line, no change.
+    // old view hidden and new view shown (and put on top), old hide(Did), new show(Did).
+    // Going to the current scene does nothing. An unknown name is an error: false, one
+    // console line, no change.
+    // Called from inside a scene handler (while a change or a destroy is running), a change
+    // or removal is queued and runs as soon as the running one has finished, in call order.
     bool gotoScene(const std::string& name);
     // The current scene's name, "" before the first.
     std::string currentName() const;
@@ -58,6 +62,7 @@ class SceneManager {
     // Destroys one hidden scene by name.
     void removeScene(const std::string& name);
     // Destroys everything, current scene included (hide phases first). Used at shutdown.
+    // Destroying the manager without it runs no scene handlers, only the scenes' destructors.
     void shutdown();
 
   private:
@@ -66,12 +71,16 @@ class SceneManager {
         std::unique_ptr<Scene> scene;
     };
     void destroyEntry(Entry& entry);
+    void change(const std::string& name);
+    // Runs `action` now, or after the running change when called from a scene handler.
+    void runOrQueue(std::function<void()> action);
     Stage& stage_;
     Log& log_;
     std::map<std::string, Entry> entries_;
     Scene* current_ = nullptr;
     std::string currentName_;
     bool changing_ = false;
+    std::vector<std::function<void()>> queued_;
 };
 
 }  // namespace skidline::engine

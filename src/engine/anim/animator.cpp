@@ -1,0 +1,157 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+
+namespace skidline::engine {
+
+namespace {
+
+// One animated property: where it starts (read when the tween starts moving) and ends.
+struct Track {
+    float DisplayObject::*field;
+    float from = 0, to = 0;
+};
+
+}  // namespace
+
+struct Animator::Tween {
+    TweenId id = 0;
+    std::weak_ptr<DisplayObject> object;
+    const DisplayObject* target = nullptr;  // for cancelAll; never dereferenced
+    TweenParams params;
+    double begin = 0;  // when it starts moving (start time + delay)
+    bool moving = false;
+    bool alive = true;
+    std::vector<Track> tracks;
+};
+
+struct Animator::Timer {
+    TimerId id = 0;
+    double due = 0;
+    std::function<void()> callback;
+    bool alive = true;
+};
+
+TweenId Animator::to(const ObjectPtr& object, TweenParams params) {
+    if (!object || object->removed()) return 0;
+    auto tween = std::make_shared<Tween>();
+    tween->id = ++nextId_;
+    tween->object = object;
+    tween->target = object.get();
+    tween->begin = now_ + std::max(0.0, params.delay);
+    tween->params = std::move(params);
+    tweens_.push_back(tween);
+    return tween->id;
+}
+
+void Animator::cancel(TweenId id) {
+    for (auto& t : tweens_)
+        if (t->id == id) t->alive = false;
+    std::erase_if(tweens_, [](auto& t) { return !t->alive; });
+}
+
+void Animator::cancelAll(const DisplayObject* object) {
+    for (auto& t : tweens_)
+        if (t->target == object) t->alive = false;
+    std::erase_if(tweens_, [](auto& t) { return !t->alive; });
+}
+
+bool Animator::running(TweenId id) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [id](auto& t) {
+        auto object = t->object.lock();
+        return t->id == id && object && !object->removed();
+    });
+}
+
+TimerId Animator::after(double ms, std::function<void()> callback) {
+    auto timer = std::make_shared<Timer>();
+    timer->id = ++nextId_;
+    timer->due = now_ + std::max(0.0, ms);
+    timer->callback = std::move(callback);
+    timers_.push_back(timer);
+    return timer->id;
+}
+
+void Animator::cancelTimer(TimerId id) {
+    for (auto& t : timers_)
+        if (t->id == id) t->alive = false;
+    std::erase_if(timers_, [](auto& t) { return !t->alive; });
+}
+
+bool Animator::pending(TimerId id) const {
+    return std::any_of(timers_.begin(), timers_.end(), [id](auto& t) { return t->id == id; });
+}
+
+size_t Animator::tweenCount() const {
+    return std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) {
+        auto object = t->object.lock();
+        return object && !object->removed();
+    });
+}
+
+size_t Animator::timerCount() const {
+    return timers_.size();
+}
+
+namespace {
+
+void addTrack(std::vector<Track>& tracks, DisplayObject& object, float DisplayObject::*field,
+              const std::optional<float>& to) {
+    if (to) tracks.push_back({field, object.*field, *to});
+}
+
+}  // namespace
+
+void Animator::update(double now) {
+    now_ = now;
+    // Only what exists now takes part; anything started by a callback below waits a frame.
+    auto tweens = tweens_;
+
+    std::vector<std::shared_ptr<Timer>> due;
+    for (auto& t : timers_)
+        if (t->due <= now) due.push_back(t);
+    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
+    for (auto& timer : due) {
+        if (!timer->alive) continue;  // cancelled by an earlier callback
+        timer->alive = false;
+        std::erase_if(timers_, [](auto& t) { return !t->alive; });
+        auto callback = std::move(timer->callback);
+        if (callback) callback();
+    }
+
+    for (auto& tween : tweens) {
+        if (!tween->alive) continue;
+        auto object = tween->object.lock();
+        if (!object || object->removed()) {
+            tween->alive = false;
+            continue;
+        }
+        if (now < tween->begin) continue;
+        if (!tween->moving) {
+            tween->moving = true;
+            auto& p = tween->params;
+            addTrack(tween->tracks, *object, &DisplayObject::x, p.x);
+            addTrack(tween->tracks, *object, &DisplayObject::y, p.y);
+            addTrack(tween->tracks, *object, &DisplayObject::alpha, p.alpha);
+            addTrack(tween->tracks, *object, &DisplayObject::xScale, p.xScale);
+            addTrack(tween->tracks, *object, &DisplayObject::yScale, p.yScale);
+            addTrack(tween->tracks, *object, &DisplayObject::rotation, p.rotation);
+        }
+        double duration = tween->params.time;
+        double progress = duration > 0 ? (now - tween->begin) / duration : 1;
+        bool done = progress >= 1;
+        for (auto& track : tween->tracks)
+            (*object).*track.field =
+                done ? track.to
+                     : track.from + (track.to - track.from) * static_cast<float>(progress);
+        if (done) {
+            tween->alive = false;
+            auto onComplete = std::move(tween->params.onComplete);
+            std::erase_if(tweens_, [](auto& t) { return !t->alive; });
+            if (onComplete) onComplete();
+        }
+    }
+    std::erase_if(tweens_, [](auto& t) { return !t->alive; });
+}
+
+}  // namespace skidline::engine

@@ -1,0 +1,117 @@
+#include "engine/display/resources.h"
+
+#include "engine/system/log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+namespace skidline::engine {
+
+namespace {
+
+// The font library counts its users; Resources and every open font share one of these.
+struct FontLibrary {
+    ~FontLibrary() { TTF_Quit(); }
+};
+
+std::shared_ptr<void> startFontLibrary(Log& log) {
+    if (TTF_Init() != 0) {
+        log.say("fonts unavailable: {}", TTF_GetError());
+        return nullptr;
+    }
+    return std::make_shared<FontLibrary>();
+}
+
+}  // namespace
+
+Texture::~Texture() {
+    if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
+}
+
+Font::~Font() {
+    // Closed before library_ lets go of the font library.
+    if (handle_) TTF_CloseFont(static_cast<TTF_Font*>(handle_));
+}
+
+void Font::measure(const std::string& text, float& width, float& height) const {
+    width = height = 0;
+    if (!handle_) return;
+    auto* font = static_cast<TTF_Font*>(handle_);
+    int w = 0, h = 0;
+    if (!text.empty() && TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) w = 0;
+    width = static_cast<float>(w);
+    height = static_cast<float>(TTF_FontHeight(font));
+}
+
+Resources::Resources(Log& log, std::filesystem::path assetRoot)
+    : log_(log), root_(std::move(assetRoot)), fontLibrary_(startFontLibrary(log)) {
+    // PNG decoding needs no video subsystem. IMG_Quit is never called: image support is not
+    // counted per user, and another Resources may still be loading.
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        log_.say("PNG support unavailable: {}", IMG_GetError());
+}
+
+Resources::~Resources() = default;
+
+std::shared_ptr<Texture> Resources::image(const std::string& relativePath) {
+    if (auto known = textures_.find(relativePath); known != textures_.end())
+        if (auto texture = known->second.lock()) return texture;
+    if (failed_.count(relativePath)) return nullptr;
+
+    auto file = root_ / relativePath;
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    SDL_Surface* converted =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!converted) {
+        log_.say("image not found or unreadable: {}", file.string());
+        failed_[relativePath] = nullptr;
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->path_ = relativePath;
+    texture->width_ = converted->w;
+    texture->height_ = converted->h;
+    texture->surface_ = converted;
+    textures_[relativePath] = texture;
+    return texture;
+}
+
+namespace {
+
+std::filesystem::path fontFile(const std::filesystem::path& root, const std::string& name) {
+    if (name == "cartoon") return root / "fonts" / "cartoon.otf";
+    auto ttf = root / "fonts" / (name + ".ttf");
+    if (std::filesystem::exists(ttf)) return ttf;
+    return root / "fonts" / (name + ".otf");
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Resources::font(const std::string& name, int size) {
+    auto key = std::make_pair(name, size);
+    if (auto known = fonts_.find(key); known != fonts_.end()) return known->second;
+
+    auto file = fontFile(root_, name);
+    TTF_Font* opened =
+        fontLibrary_ && size > 0 ? TTF_OpenFont(file.string().c_str(), size) : nullptr;
+    if (!opened) {
+        log_.say("font not found or unreadable: {} (size {})", file.string(), size);
+        fonts_[key] = nullptr;
+        return nullptr;
+    }
+    auto font = std::make_shared<Font>();
+    font->name_ = name;
+    font->size_ = size;
+    font->handle_ = opened;
+    font->library_ = fontLibrary_;
+    fonts_[key] = font;
+    return font;
+}
+
+bool Resources::hasFont(const std::string& name) const {
+    return std::filesystem::is_regular_file(fontFile(root_, name));
+}
+
+}  // namespace skidline::engine
