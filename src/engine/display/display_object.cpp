@@ -66,7 +66,11 @@ void DisplayObject::toFront() {
     auto& siblings = parent_->children_;
     auto self = std::find_if(siblings.begin(), siblings.end(),
                              [this](const ObjectPtr& c) { return c.get() == this; });
-    if (self != siblings.end()) std::rotate(self, self + 1, siblings.end());
+    if (self == siblings.end()) return;
+    auto front = this == parent_->keptOnTop_
+                     ? siblings.end()
+                     : siblings.begin() + static_cast<long>(parent_->topLimit());
+    if (self < front) std::rotate(self, self + 1, front);
 }
 
 void DisplayObject::toBack() {
@@ -214,8 +218,19 @@ void Group::insert(size_t index, const ObjectPtr& child) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), child));
     }
     child->parent_ = this;
-    children_.insert(children_.begin() + static_cast<long>(std::min(index, children_.size())),
-                     keep);
+    size_t limit = child.get() == keptOnTop_ ? children_.size() : topLimit();
+    children_.insert(children_.begin() + static_cast<long>(std::min(index, limit)), keep);
+}
+
+void Group::keepOnTop(const ObjectPtr& child) {
+    keptOnTop_ = child.get();
+    if (child && child->parent_ == this) child->toFront();
+}
+
+size_t Group::topLimit() const {
+    auto kept = std::find_if(children_.begin(), children_.end(),
+                             [this](const ObjectPtr& c) { return c.get() == keptOnTop_; });
+    return static_cast<size_t>(kept - children_.begin());
 }
 
 void Group::remove(const ObjectPtr& child) {

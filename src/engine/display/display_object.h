@@ -129,9 +129,14 @@ class Group : public DisplayObject {
     const std::vector<ObjectPtr>& children() const { return children_; }
     size_t numChildren() const { return children_.size(); }
 
+    // Keeps one child above all its siblings: inserts and toFront() stop just below it.
+    void keepOnTop(const ObjectPtr& child);
+
   private:
     friend class DisplayObject;
+    size_t topLimit() const;  // the highest index a newcomer or toFront() may take
     std::vector<ObjectPtr> children_;
+    const DisplayObject* keptOnTop_ = nullptr;
 };
 
 using GroupPtr = std::shared_ptr<Group>;

@@ -47,12 +47,11 @@ Stage::Stage()
     overlayLayer_->name = "overlay";
     root_->insert(sceneLayer_);
     root_->insert(overlayLayer_);
+    root_->keepOnTop(overlayLayer_);
 }
 
 void Stage::insert(const ObjectPtr& object) {
-    const auto& layers = root_->children();
-    auto overlay = std::find(layers.begin(), layers.end(), overlayLayer_);
-    root_->insert(static_cast<size_t>(overlay - layers.begin()), object);
+    root_->insert(object);
 }
 
 void Stage::setWindowSize(int pixelWidth, int pixelHeight) {

@@ -35,7 +35,7 @@ class Stage {
     const GroupPtr& rootPtr() const { return root_; }
     const GroupPtr& sceneLayer() const { return sceneLayer_; }
     const GroupPtr& overlayLayer() const { return overlayLayer_; }
-    // Inserts into the root below the overlay layer.
+    // Inserts into the root below the overlay layer (the root keeps that layer on top).
     void insert(const ObjectPtr& object);
 
     const ContentMetrics& metrics() const { return metrics_; }

@@ -1,0 +1,157 @@
+// Tweens and timers on the virtual clock: frame k happens at k * 1000/60 ms, so frame 3 is
+// at 50 ms, frame 6 at 100 ms, frame 9 at 150 ms.
+
+#include "engine/display/display_object.h"
+#include "headless_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+namespace skidline::engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::FloatNear;
+
+class AnimatorTest : public HeadlessFixture {
+  protected:
+    std::shared_ptr<Rect> box = Rect::make(10, 10);
+    std::vector<std::string> said;
+    Animator& animator() { return engine->animator(); }
+    std::function<void()> say(std::string what) {
+        return [this, what] { said.push_back(what); };
+    }
+
+    void SetUp() override { engine->stage().insert(box); }
+};
+
+TEST_F(AnimatorTest, TweenMovesLinearlyAndCompletesOnceAtItsEnd) {
+    long completedAt = 0;
+    animator().to(box, {.time = 100, .x = 100, .alpha = 0, .onComplete = [&] {
+                            completedAt = engine->frameCount();
+                        }});
+    runFrames(3);
+    EXPECT_THAT(box->x, FloatNear(50, 1e-3));
+    EXPECT_THAT(box->alpha, FloatNear(0.5f, 1e-4));
+    EXPECT_FALSE(completedAt);
+    runFrames(3);
+    EXPECT_EQ(box->x, 100);
+    EXPECT_EQ(completedAt, 6);
+    runFrames(5);
+    EXPECT_EQ(completedAt, 6);
+    EXPECT_EQ(animator().tweenCount(), 0u);
+}
+
+TEST_F(AnimatorTest, DelayedTweenStartsFromTheValueItFindsWhenItStartsMoving) {
+    long completedAt = 0;
+    animator().to(box, {.time = 100, .delay = 50, .x = 100, .onComplete = [&] {
+                            completedAt = engine->frameCount();
+                        }});
+    runFrames(2);
+    EXPECT_EQ(box->x, 0);
+    box->x = 20;   // moved by the game before the delay ran out
+    runFrames(4);  // 100 ms: half way from 20 to 100
+    EXPECT_THAT(box->x, FloatNear(60, 1e-3));
+    runFrames(3);
+    EXPECT_EQ(box->x, 100);
+    EXPECT_EQ(completedAt, 9);
+}
+
+TEST_F(AnimatorTest, TimersFireAtTheirFrameEarliestDueFirstThenInStartOrder) {
+    animator().after(50, say("a"));
+    animator().after(45, say("b"));
+    animator().after(50, say("c"));
+    animator().after(100, say("d"));
+    runFrames(2);
+    EXPECT_TRUE(said.empty());
+    runFrames(1);
+    EXPECT_THAT(said, ElementsAre("b", "a", "c"));
+    runFrames(2);
+    EXPECT_EQ(said.size(), 3u);
+    runFrames(1);
+    EXPECT_THAT(said, ElementsAre("b", "a", "c", "d"));
+    EXPECT_EQ(animator().timerCount(), 0u);
+}
+
+TEST_F(AnimatorTest, WithinAFrameTimersFireThenTweensAdvanceThenFrameListenersRun) {
+    animator().after(50, [&] { said.push_back("timer sees x=" + std::to_string(int(box->x))); });
+    animator().to(box, {.time = 50, .x = 10, .onComplete = say("tween done")});
+    auto frames = engine->onFrame([&](const FrameEvent& e) {
+        if (e.frame == 3) said.push_back("frame sees x=" + std::to_string(int(box->x)));
+    });
+    runFrames(3);
+    EXPECT_THAT(said, ElementsAre("timer sees x=6", "tween done", "frame sees x=10"));
+}
+
+TEST_F(AnimatorTest, CancelledTweensAndTimersNeverCallBack) {
+    auto other = Rect::make(10, 10);
+    engine->stage().insert(other);
+    TweenId first = animator().to(box, {.time = 100, .x = 100, .onComplete = say("first")});
+    animator().to(box, {.time = 100, .y = 100, .onComplete = say("second")});
+    animator().to(other, {.time = 100, .x = 100, .onComplete = say("other")});
+    TimerId timer = animator().after(60, say("timer"));  // due on frame 4
+
+    runFrames(3);
+    animator().cancel(first);
+    animator().cancelTimer(timer);
+    EXPECT_FALSE(animator().running(first));
+    EXPECT_FALSE(animator().pending(timer));
+    runFrames(1);
+    animator().cancelAll(box.get());
+    runFrames(10);
+
+    EXPECT_THAT(said, ElementsAre("other"));
+    EXPECT_THAT(box->x, FloatNear(50, 1e-3));  // stays where the cancel left it
+    EXPECT_THAT(box->y, FloatNear(200.f / 3, 1e-3));
+}
+
+TEST_F(AnimatorTest, WorkStartedInsideACallbackWaitsForTheNextFrame) {
+    animator().after(50, [&] {
+        said.push_back("outer");
+        animator().after(
+            0, [&] { said.push_back("inner at " + std::to_string(engine->frameCount())); });
+        // Starts at this frame's time (50 ms) but first moves on the next frame (66.7 ms).
+        animator().to(box, {.time = 50, .x = 90, .onComplete = say("tween done")});
+    });
+    runFrames(3);
+    EXPECT_THAT(said, ElementsAre("outer"));
+    EXPECT_EQ(box->x, 0);
+    runFrames(1);
+    EXPECT_THAT(said, ElementsAre("outer", "inner at 4"));
+    EXPECT_THAT(box->x, FloatNear(30, 1e-3));
+    runFrames(2);
+    EXPECT_THAT(said, ElementsAre("outer", "inner at 4", "tween done"));
+}
+
+TEST_F(AnimatorTest, CancellingFromInsideACallbackTakesEffectAtOnce) {
+    TimerId later = 0;
+    TweenId slide = 0;
+    animator().after(50, [&] {
+        said.push_back("first");
+        animator().cancelTimer(later);
+    });
+    later = animator().after(50, say("cancelled timer"));
+    animator().to(box, {.time = 50, .y = 5, .onComplete = [&] {
+                            said.push_back("short tween");
+                            animator().cancel(slide);
+                        }});
+    slide = animator().to(box, {.time = 50, .x = 5, .onComplete = say("cancelled tween")});
+    runFrames(10);
+    EXPECT_THAT(said, ElementsAre("first", "short tween"));
+}
+
+TEST_F(AnimatorTest, TweenOfARemovedObjectIsDroppedWithoutCompleting) {
+    animator().to(box, {.time = 100, .x = 100, .onComplete = say("done")});
+    runFrames(3);
+    box->removeSelf();
+    runFrames(10);
+    EXPECT_TRUE(said.empty());
+    EXPECT_THAT(box->x, FloatNear(50, 1e-3));
+    EXPECT_EQ(animator().tweenCount(), 0u);
+    EXPECT_EQ(animator().to(box, {.time = 100, .x = 0}), 0u);
+}
+
+}  // namespace
+}  // namespace skidline::engine
