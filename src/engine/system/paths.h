@@ -1,0 +1,17 @@
+#pragma once
+// Where the game keeps its files (the profile, cabinets, screenshots): the documents folder.
+
+#include "engine/system/log.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace skidline::engine {
+
+// `dataDir` when given (the --data-dir flag), else the per-user data folder of the system
+// (on a Linux desktop $XDG_DATA_HOME/skidline or ~/.local/share/skidline). The folder is
+// created when missing. Nothing, with one console line, when it cannot be made.
+std::optional<std::filesystem::path> documentsFolder(
+    Log& log, const std::optional<std::filesystem::path>& dataDir = std::nullopt);
+
+}  // namespace skidline::engine
