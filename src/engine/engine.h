@@ -2,9 +2,11 @@
 // The engine: one object that owns the display tree, the clock-driven animation, scenes,
 // input routing and the platform, and runs the frame loop. It knows nothing of the game.
 //
-// One frame (step): the platform's input and app events are delivered; due timers fire and
-// tweens advance; the frame listeners run in the order installed; then each service updates
-// in the order added (the physics step, web completions, dialogs); then the stage is drawn.
+// One frame (step): the platform waits until the frame is due (the headless one moves its
+// clock one frame on); the platform's input and app events are delivered; the frame time is
+// read from platform.now(); due timers fire and tweens advance; the frame listeners run in
+// the order installed; then each service updates in the order added (the physics step, web
+// completions, dialogs); then the stage is drawn. During all of it now() is the frame's time.
 
 #include "engine/anim/animator.h"
 #include "engine/display/resources.h"
@@ -50,11 +52,12 @@ class Engine {
     Subscription onAppEvent(std::function<void(AppEvent)> handler);
     Subscription onTextInput(std::function<void(const std::string&)> handler);
 
-    // Services are not owned; remove one before it dies.
+    // Services are not owned; remove one before it dies. One removed during a frame is not
+    // updated again; one added during a frame is first updated on the next.
     void addService(Service* service);
     void removeService(Service* service);
 
-    // Called by platforms from pollEvents.
+    // Called by platforms from pollEvents. Quit also requests the loop to stop.
     void deliverAppEvent(AppEvent event);
     void deliverTextInput(const std::string& text);
 

@@ -7,6 +7,13 @@
 // start time taken as the current frame's time. Cancelling from inside a callback takes
 // effect at once (a cancelled timer or tween never calls back). A tween on a removed object
 // is dropped without calling its completion.
+//
+// Within one frame: due timers fire in (due time, start order); then the tweens that existed
+// when the frame began advance in start order, each completion called right after its own
+// tween lands on its end values. A tween's values are read from the object on the first
+// frame at or after its start time plus delay, and that frame already moves it by the time
+// elapsed since then; a time of 0 jumps to the end values on that frame. A tween holds its
+// object weakly: it never keeps an object alive.
 
 #include "engine/display/display_object.h"
 
@@ -33,6 +40,7 @@ class Animator {
     TweenId to(const ObjectPtr& object, TweenParams params);
     void cancel(TweenId id);
     void cancelAll(const DisplayObject* object);
+    // False once finished or cancelled, and as soon as its object is removed.
     bool running(TweenId id) const;
 
     TimerId after(double ms, std::function<void()> callback);
@@ -42,7 +50,7 @@ class Animator {
     // Runs due timers and advances tweens to frame time `now` (ms).
     void update(double now);
     double now() const { return now_; }
-    size_t tweenCount() const;
+    size_t tweenCount() const;  // running tweens of objects not removed
     size_t timerCount() const;
 
   private:

@@ -43,7 +43,8 @@ class Stage {
 
     Color background{0, 0, 0, 1};
 
-    // Topmost-first list of objects under a content point that pass the hit rule.
+    // Topmost-first list of objects under a content point that pass the hit rule. A group
+    // comes right after its children; the stage's own root and layers are never listed.
     std::vector<DisplayObject*> objectsAt(float cx, float cy) const;
 
   private:
