@@ -1,0 +1,132 @@
+#include "engine/physics/body_sync.h"
+
+#include "engine/display/display_object.h"
+#include "engine/physics/units.h"
+
+#include <box2d/b2_body.h>
+
+#include <cmath>
+
+namespace skidline::engine::physics {
+
+namespace {
+
+// Content units. Moving a float position by the camera's offset rounds differently for each
+// object (about 1e-3 units far from the origin); anything closer than this to the shared move
+// followed it. Far below Box2D's slop (0.15 units), so no contact can tell.
+constexpr double kFollowTolerance = 0.01;
+// A body closer than this to its object after the step leaves the object's values alone, so
+// positions set by game code are not blurred by float round trips.
+constexpr double kWriteBackTolerance = 0.002;
+constexpr float kTurnTolerance = 1e-5f;  // radians
+constexpr float kRadiansPerDegree = b2_pi / 180;
+// Box2D caps a body's travel per step; a move beyond this is a jump, not a drive.
+constexpr float kMaxDriveTravel = 0.99f * b2_maxTranslation;
+constexpr float kMaxDriveTurn = 0.99f * b2_maxRotation;
+
+Offset offsetOf(const BodyRecord& record, const Origin& origin) {
+    const b2Vec2& place = record.body->GetPosition();
+    return {record.object->x - (double(place.x) * kUnitsPerMetre + origin.x),
+            record.object->y - (double(place.y) * kUnitsPerMetre + origin.y)};
+}
+
+// Turns a body to follow its object's rotation change (radians, the short way round).
+float turnOf(const BodyRecord& record) {
+    float turn = (record.object->rotation - record.syncedRotation) * kRadiansPerDegree;
+    return std::remainder(turn, 2 * b2_pi);
+}
+
+void jump(BodyRecord& record, b2Vec2 target, float angle) {
+    record.body->SetTransform(target, angle);
+    record.body->SetLinearVelocity(b2Vec2_zero);
+    record.body->SetAngularVelocity(0);
+}
+
+void drive(BodyRecord& record, b2Vec2 target, float turn) {
+    b2Body& body = *record.body;
+    float angle = body.GetAngle() + turn;
+    record.driven = true;
+    record.angleBefore = angle;
+    if ((target - body.GetPosition()).LengthSquared() > kMaxDriveTravel * kMaxDriveTravel ||
+        std::abs(turn) > kMaxDriveTurn) {
+        jump(record, target, angle);
+        return;
+    }
+    // Box2D moves the centre of mass, which swings round the body's origin as it turns.
+    b2Vec2 centreTarget = target + b2Mul(b2Rot(angle), body.GetLocalCenter());
+    body.SetLinearVelocity((1 / kStepSeconds) * (centreTarget - body.GetWorldCenter()));
+    body.SetAngularVelocity(turn / kStepSeconds);
+    // Continuous collision against other moving bodies too, so two driven cars meet.
+    body.SetBullet(true);
+    body.SetAwake(true);
+}
+
+}  // namespace
+
+b2Vec2 Origin::toPhysics(float contentX, float contentY) const {
+    return {static_cast<float>((contentX - x) / kUnitsPerMetre),
+            static_cast<float>((contentY - y) / kUnitsPerMetre)};
+}
+
+void BodySync::beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, Origin& origin) {
+    offsets_.clear();
+    staticOffsets_.clear();
+    for (const auto& record : bodies) {
+        offsets_.push_back(offsetOf(*record, origin));
+        if (record->isStatic) staticOffsets_.push_back(offsets_.back());
+    }
+    Offset shared = sharedTranslation(staticOffsets_, kFollowTolerance).value_or(Offset{});
+    origin.x += shared.x;
+    origin.y += shared.y;
+
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyRecord& record = *bodies[i];
+        record.driven = false;
+        record.rotationBefore = record.object->rotation;
+        record.angleBefore = record.body->GetAngle();
+        bool turned = record.object->rotation != record.syncedRotation;
+        bool followed = std::abs(offsets_[i].x - shared.x) <= kFollowTolerance &&
+                        std::abs(offsets_[i].y - shared.y) <= kFollowTolerance;
+        if (followed && !turned) continue;
+
+        b2Vec2 target = origin.toPhysics(record.object->x, record.object->y);
+        float turn = turned ? turnOf(record) : 0;
+        if (record.isStatic) {
+            record.body->SetTransform(target, record.body->GetAngle() + turn);
+        } else {
+            drive(record, target, turn);
+        }
+        record.syncedRotation = record.object->rotation;
+    }
+}
+
+void BodySync::afterStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies,
+                         const Origin& origin) {
+    for (const auto& held : bodies) {
+        BodyRecord& record = *held;
+        b2Body& body = *record.body;
+        if (record.isStatic || (!record.driven && !body.IsAwake())) continue;
+
+        DisplayObject& object = *record.object;
+        const b2Vec2& place = body.GetPosition();
+        double x = double(place.x) * kUnitsPerMetre + origin.x;
+        double y = double(place.y) * kUnitsPerMetre + origin.y;
+        if (std::abs(x - object.x) > kWriteBackTolerance ||
+            std::abs(y - object.y) > kWriteBackTolerance) {
+            object.x = static_cast<float>(x);
+            object.y = static_cast<float>(y);
+        }
+        float turned = body.GetAngle() - record.angleBefore;
+        if (std::abs(turned) > kTurnTolerance)
+            object.rotation = record.rotationBefore + turned / kRadiansPerDegree;
+        record.syncedRotation = object.rotation;
+
+        if (record.driven) {
+            body.SetLinearVelocity(b2Vec2_zero);
+            body.SetAngularVelocity(0);
+            body.SetBullet(record.isBullet);
+        }
+    }
+}
+
+}  // namespace skidline::engine::physics

@@ -1,0 +1,39 @@
+#pragma once
+// Keeps bodies and their display objects in step around a physics step. Private to the
+// physics binding.
+//
+// Before the step, objects that game code moved move their bodies. A common move of most
+// static bodies (the race's camera sliding the level) is folded into the origin between
+// content and physics coordinates instead, so those bodies stay put in the physics world. A
+// dynamic body moved by game code is driven: given the velocity that carries it to its
+// object's place in one step, so a solid body in the way stops it. After the step, dynamic
+// bodies write their places back to their objects, and driven ones lose their velocity, so
+// nothing moved by game code keeps moving by itself.
+
+#include "engine/physics/body_record.h"
+#include "engine/physics/shared_translation.h"
+
+#include <box2d/b2_math.h>
+
+#include <memory>
+#include <vector>
+
+namespace skidline::engine::physics {
+
+// Where the physics world's origin lies in content units.
+struct Origin {
+    double x = 0, y = 0;
+    b2Vec2 toPhysics(float contentX, float contentY) const;
+};
+
+class BodySync {
+  public:
+    void beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, Origin& origin);
+    void afterStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, const Origin& origin);
+
+  private:
+    // Kept between steps only to save allocations.
+    std::vector<Offset> offsets_, staticOffsets_;
+};
+
+}  // namespace skidline::engine::physics

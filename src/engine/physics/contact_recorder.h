@@ -1,0 +1,45 @@
+#pragma once
+// Collects Box2D's contact callbacks while the world steps (or destroys a body) and turns
+// them into reports about whole fixtures as the caller described them: the pieces a split
+// polygon became begin and end together, as one fixture. Private to the physics binding.
+
+#include "engine/physics/contact.h"
+
+#include <box2d/b2_world_callbacks.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace skidline::engine::physics {
+
+struct PendingContact {
+    ContactPhase phase = ContactPhase::Began;
+    std::weak_ptr<DisplayObject> a, b;
+    int fixtureA = 0, fixtureB = 0;
+};
+
+class ContactRecorder : public b2ContactListener {
+  public:
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+    // Reports recorded since the last call, oldest first.
+    std::vector<PendingContact> take();
+    bool empty() const { return pending_.empty(); }
+
+  private:
+    struct Side {
+        std::uint64_t body;
+        int fixture;
+        auto operator<=>(const Side&) const = default;
+    };
+    void count(b2Contact* contact, int change);
+
+    // Touching Box2D fixture pairs per pair of described fixtures (lower side first).
+    std::map<std::pair<Side, Side>, int> touching_;
+    std::vector<PendingContact> pending_;
+};
+
+}  // namespace skidline::engine::physics

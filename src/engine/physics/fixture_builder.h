@@ -1,0 +1,36 @@
+#pragma once
+// Turns one fixture description into Box2D fixtures on a body. Private to the physics binding.
+
+#include "engine/physics/body_def.h"
+#include "engine/physics/polygon_split.h"
+
+#include <string>
+
+class b2Body;
+
+namespace skidline::engine {
+class Log;
+}
+
+namespace skidline::engine::physics {
+
+// Where the shapes go, in content units in the body's own frame (whose origin is the object's
+// anchor point, turned with the object).
+struct ShapeFrame {
+    Point centre;     // the object's centre
+    float width = 0;  // the object's shown box, for rectangles
+    float height = 0;
+};
+
+struct FixtureContext {
+    int index = 0;             // the fixture's place in BodyDef::fixtures
+    bool forceSensor = false;  // BodyDef::isSensor
+    const std::string* objectName = nullptr;
+};
+
+// Adds the fixture (several Box2D fixtures when a polygon has to be split). Returns false,
+// with one console line, when nothing usable could be built from the description.
+bool buildFixture(b2Body& body, const FixtureDef& def, const ShapeFrame& frame,
+                  const FixtureContext& context, Log& log);
+
+}  // namespace skidline::engine::physics

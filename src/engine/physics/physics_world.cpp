@@ -1,0 +1,225 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/physics/body_record.h"
+#include "engine/physics/body_sync.h"
+#include "engine/physics/contact_dispatch.h"
+#include "engine/physics/contact_recorder.h"
+#include "engine/physics/fixture_builder.h"
+#include "engine/physics/units.h"
+#include "engine/system/log.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace skidline::engine::physics {
+
+namespace {
+
+constexpr float kRadiansPerDegree = b2_pi / 180;
+
+// Where the fixtures go on an object's body: its centre as seen from its anchor point, and
+// its shown box, in content units in the object's own turned frame.
+ShapeFrame shapeFrameOf(const DisplayObject& object) {
+    Bounds box = object.localBounds();
+    // A group's anchor is its own origin; anything else is anchored inside its box.
+    float anchorX = 0, anchorY = 0;
+    if (object.kind() != ObjectKind::Group) {
+        anchorX = object.anchorX * object.width();
+        anchorY = object.anchorY * object.height();
+    }
+    ShapeFrame frame;
+    frame.centre = {((box.left + box.right) / 2 - anchorX) * object.xScale,
+                    ((box.top + box.bottom) / 2 - anchorY) * object.yScale};
+    frame.width = (box.right - box.left) * object.xScale;
+    frame.height = (box.bottom - box.top) * object.yScale;
+    return frame;
+}
+
+b2BodyDef bodyDefFor(const DisplayObject& object, const BodyDef& def, const Origin& origin) {
+    b2BodyDef body;
+    body.type = def.type == BodyType::Static ? b2_staticBody : b2_dynamicBody;
+    body.position = origin.toPhysics(object.x, object.y);
+    body.angle = object.rotation * kRadiansPerDegree;
+    body.fixedRotation = def.isFixedRotation;
+    body.allowSleep = def.isSleepingAllowed;
+    body.bullet = def.isBullet;
+    if (def.linearDamping) body.linearDamping = *def.linearDamping;
+    if (def.angularDamping) body.angularDamping = *def.angularDamping;
+    return body;
+}
+
+}  // namespace
+
+class World::Impl {
+  public:
+    explicit Impl(Log& log) : log_(log), world_(b2Vec2_zero) {
+        world_.SetContactListener(&recorder_);
+    }
+
+    void setGravity(float x, float y) { world_.SetGravity({toMetres(x), toMetres(y)}); }
+
+    void setIterations(Iterations iterations) {
+        iterations_.velocity = std::max(iterations.velocity, 1);
+        iterations_.position = std::max(iterations.position, 1);
+    }
+
+    bool addBody(const ObjectPtr& object, const BodyDef& def) {
+        if (!object) return false;
+        if (object->removed()) {
+            log_.say("physics: \"{}\" got no body: it has been removed", object->name);
+            return false;
+        }
+        if (hasBody(object.get())) {
+            log_.say("physics: \"{}\" got no second body", object->name);
+            return false;
+        }
+        forgetDeadRecordAt(object.get());
+
+        b2BodyDef bodyDef = bodyDefFor(*object, def, origin_);
+        b2Body* body = world_.CreateBody(&bodyDef);
+        ShapeFrame frame = shapeFrameOf(*object);
+        int built = 0;
+        for (size_t i = 0; i < def.fixtures.size(); ++i) {
+            FixtureContext context{static_cast<int>(i), def.isSensor, &object->name};
+            if (buildFixture(*body, def.fixtures[i], frame, context, log_)) ++built;
+        }
+        if (built == 0) {
+            world_.DestroyBody(body);
+            log_.say("physics: \"{}\" got no body: none of its fixtures could be built",
+                     object->name);
+            return false;
+        }
+
+        auto record = std::make_unique<BodyRecord>();
+        record->id = nextId_++;
+        record->object = object.get();
+        record->owner = object;
+        record->body = body;
+        record->isStatic = def.type == BodyType::Static;
+        record->isBullet = def.isBullet;
+        record->syncedRotation = object->rotation;
+        body->GetUserData().pointer = reinterpret_cast<uintptr_t>(record.get());
+        byObject_[object.get()] = record.get();
+        bodies_.push_back(std::move(record));
+        return true;
+    }
+
+    void removeBody(const DisplayObject* object) {
+        auto found = byObject_.find(object);
+        if (found == byObject_.end()) return;
+        BodyRecord* record = found->second;
+        byObject_.erase(found);
+        // Box2D reports the end of every contact the body is in while destroying it.
+        world_.DestroyBody(record->body);
+        std::erase_if(bodies_, [record](const auto& held) { return held.get() == record; });
+    }
+
+    bool hasBody(const DisplayObject* object) const {
+        auto found = byObject_.find(object);
+        return found != byObject_.end() && !found->second->owner.expired();
+    }
+
+    size_t bodyCount() const { return bodies_.size(); }
+
+    Subscription onContact(const ObjectPtr& object, ContactHandler handler) {
+        return dispatch_.onContact(object, std::move(handler));
+    }
+    Subscription onAnyContact(ContactHandler handler) {
+        return dispatch_.onAnyContact(std::move(handler));
+    }
+
+    void step() {
+        removeBodiesOfRemovedObjects();
+        dispatch_.prune();
+        sync_.beforeStep(bodies_, origin_);
+        world_.Step(kStepSeconds, iterations_.velocity, iterations_.position);
+        sync_.afterStep(bodies_, origin_);
+        deliverContacts();
+    }
+
+    bool running = false;
+
+  private:
+    void removeBodiesOfRemovedObjects() {
+        std::vector<const DisplayObject*> gone;
+        for (const auto& record : bodies_)
+            if (record->owner.expired() || record->object->removed())
+                gone.push_back(record->object);
+        for (const DisplayObject* object : gone) removeBody(object);
+    }
+
+    // A record whose object died unnoticed may share its address with a new object.
+    void forgetDeadRecordAt(const DisplayObject* object) {
+        auto found = byObject_.find(object);
+        if (found != byObject_.end() && found->second->owner.expired()) removeBody(object);
+    }
+
+    // Handlers may remove bodies, whose end reports then join the delivery.
+    void deliverContacts() {
+        while (!recorder_.empty())
+            for (const PendingContact& report : recorder_.take()) dispatch_.deliver(report);
+    }
+
+    Log& log_;
+    ContactRecorder recorder_;
+    ContactDispatch dispatch_;
+    b2World world_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in the order they were added
+    std::unordered_map<const DisplayObject*, BodyRecord*> byObject_;
+    BodySync sync_;
+    Origin origin_;
+    Iterations iterations_;
+    std::uint64_t nextId_ = 1;
+};
+
+World::World(Log& log) : impl_(std::make_unique<Impl>(log)) {}
+World::~World() = default;
+
+void World::setGravity(float x, float y) {
+    impl_->setGravity(x, y);
+}
+void World::setIterations(Iterations iterations) {
+    impl_->setIterations(iterations);
+}
+
+bool World::addBody(const ObjectPtr& object, const BodyDef& def) {
+    return impl_->addBody(object, def);
+}
+void World::removeBody(const DisplayObject* object) {
+    impl_->removeBody(object);
+}
+bool World::hasBody(const DisplayObject* object) const {
+    return impl_->hasBody(object);
+}
+std::size_t World::bodyCount() const {
+    return impl_->bodyCount();
+}
+
+Subscription World::onContact(const ObjectPtr& object, ContactHandler handler) {
+    return impl_->onContact(object, std::move(handler));
+}
+Subscription World::onAnyContact(ContactHandler handler) {
+    return impl_->onAnyContact(std::move(handler));
+}
+
+void World::start() {
+    impl_->running = true;
+}
+void World::stop() {
+    impl_->running = false;
+}
+bool World::running() const {
+    return impl_->running;
+}
+
+void World::update(double) {
+    if (impl_->running) step();
+}
+void World::step() {
+    impl_->step();
+}
+
+}  // namespace skidline::engine::physics
