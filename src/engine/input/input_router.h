@@ -27,6 +27,15 @@ class InputRouter {
     Subscription onTouch(std::function<bool(const TouchEvent&)> handler);  // screen-wide
     Subscription onTap(std::function<bool(const TapEvent&)> handler);      // screen-wide
     Subscription onKey(std::function<bool(const KeyEvent&)> handler);
+
+    // The mouse wheel at content point (x, y), in notches: positive dy is turned away from the
+    // user (scrolls up). Listeners are asked in the order installed until one handles it.
+    bool wheel(float x, float y, float dy) {
+        return wheelHandlers_.dispatch([&](auto& handler) { return handler(x, y, dy); });
+    }
+    Subscription onWheel(std::function<bool(float x, float y, float dy)> handler) {
+        return wheelHandlers_.add(std::move(handler));
+    }
     // At most one filter; returns true to swallow the key before any listener sees it.
     void setKeyFilter(std::function<bool(const KeyEvent&)> filter) {
         keyFilter_ = std::move(filter);
@@ -48,6 +57,7 @@ class InputRouter {
     HandlerList<std::function<bool(const TouchEvent&)>> touchHandlers_;
     HandlerList<std::function<bool(const TapEvent&)>> tapHandlers_;
     HandlerList<std::function<bool(const KeyEvent&)>> keyHandlers_;
+    HandlerList<std::function<bool(float, float, float)>> wheelHandlers_;
     std::function<bool(const KeyEvent&)> keyFilter_;
     std::map<int, Active> active_;
     std::map<std::string, bool> held_;
