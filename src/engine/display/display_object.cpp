@@ -9,8 +9,14 @@
 namespace skidline::engine {
 
 Affine Affine::operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    Affine m;
+    m.a = a * o.a + c * o.b;
+    m.b = b * o.a + d * o.b;
+    m.c = a * o.c + c * o.d;
+    m.d = b * o.c + d * o.d;
+    m.tx = a * o.tx + c * o.ty + tx;
+    m.ty = b * o.tx + d * o.ty + ty;
+    return m;
 }
 
 void Affine::apply(float x, float y, float& outX, float& outY) const {

@@ -17,7 +17,7 @@ class Texture {
     ~Texture();
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return path_; }  // as asked for, under the asset root
     // Platform-private: the decoded SDL_Surface (SDL_PIXELFORMAT_ARGB8888) and a renderer's
     // cache slot.
     void* surface() const { return surface_; }
