@@ -12,6 +12,7 @@ namespace skidline::engine {
 class Engine;
 class AudioDevice;
 class Stage;
+class Texture;
 
 struct PlatformEvents;
 
@@ -38,6 +39,8 @@ class Platform {
 
     // The current frame as a PNG; false (and a console line) when nothing is rendered here.
     virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
+    // The current frame as an image the game can show; nullptr when nothing is rendered here.
+    virtual std::shared_ptr<Texture> captureFrame() { return nullptr; }
     virtual bool canRender() const = 0;
 
     virtual void setFullscreen(bool) {}

@@ -1,0 +1,271 @@
+#include "engine/platform/sdl/renderer.h"
+
+#include "engine/display/resources.h"
+#include "engine/system/log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace skidline::engine::sdl {
+
+namespace {
+
+// Caches are swept about once a second.
+constexpr long kSweepEveryFrames = 60;
+
+Uint8 channel(float fraction) {
+    return static_cast<Uint8>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 255));
+}
+
+SDL_Color toSdl(const Color& c, float alpha) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
+}
+
+// No turn and no shear: the box stays an axis-aligned rectangle (possibly mirrored).
+bool upright(const Affine& m) {
+    return std::abs(m.b) + std::abs(m.c) <= 1e-4f * (std::abs(m.a) + std::abs(m.d));
+}
+
+// The most the map can stretch any vector (its largest singular value).
+float stretch(const Affine& m) {
+    float sum = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+    float det = m.a * m.d - m.b * m.c;
+    return std::sqrt((sum + std::sqrt(std::max(sum * sum - 4 * det * det, 0.0f))) / 2);
+}
+
+// Where the box (0, 0, w, h) lands, as an upright pixel rectangle; flags say which axes mirror.
+SDL_FRect uprightBox(const Affine& m, float w, float h, int& flip) {
+    float x0 = m.tx, x1 = m.tx + m.a * w, y0 = m.ty, y1 = m.ty + m.d * h;
+    flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
+    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+}
+
+}  // namespace
+
+Renderer::Renderer(Log& log, SDL_Renderer* renderer)
+    : log_(log),
+      renderer_(renderer),
+      life_(std::make_shared<const int>(0)),
+      rotated_(renderer, life_),
+      texts_(log, renderer, life_),
+      rects_(renderer, life_) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void Renderer::draw(const Stage& stage) {
+    ++frame_;
+    stats_ = {};
+    if (frame_ % kSweepEveryFrames == 0) {
+        rotated_.sweep();
+        texts_.sweep(frame_);
+        rects_.sweep(frame_);
+    }
+    const ContentMetrics& metrics = stage.metrics();
+    pixelWidth_ = metrics.pixelWidth;
+    pixelHeight_ = metrics.pixelHeight;
+    pixelsPerUnit_ = metrics.scale;
+    clear(stage);
+
+    float originX, originY;
+    metrics.contentToPixel(0, 0, originX, originY);
+    Affine contentToPixel{metrics.scale, 0, 0, metrics.scale, originX, originY};
+    drawObject(*stage.rootPtr(), contentToPixel, 1);
+}
+
+void Renderer::clear(const Stage& stage) {
+    const ContentMetrics& metrics = stage.metrics();
+    float left, top, right, bottom;
+    metrics.contentToPixel(0, 0, left, top);
+    metrics.contentToPixel(metrics.contentWidth, metrics.contentHeight, right, bottom);
+    SDL_Color background = toSdl(stage.background, 1);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+
+    bool bars = left > 0.5f || top > 0.5f || right < metrics.pixelWidth - 0.5f ||
+                bottom < metrics.pixelHeight - 0.5f;
+    if (!bars) {
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_FRect content{left, top, right - left, bottom - top};
+    SDL_RenderFillRectF(renderer_, &content);
+}
+
+void Renderer::drawObject(const DisplayObject& object, const Affine& parentToPixel,
+                          float parentAlpha) {
+    if (object.removed() || !object.isVisible || object.alpha <= 0) return;
+    float alpha = parentAlpha * std::min(object.alpha, 1.0f);
+    ObjectKind kind = object.kind();
+    if (kind == ObjectKind::Group) {
+        Affine toPixel = parentToPixel * object.localTransform();
+        for (const auto& child : static_cast<const Group&>(object).children())
+            drawObject(*child, toPixel, alpha);
+        return;
+    }
+    // A rough test first: most of a big world is far off screen, and the exact test needs the
+    // object's full transform, with its sine and cosine.
+    if (wellOffScreen(object, parentToPixel)) {
+        ++stats_.culled;
+        return;
+    }
+    Affine toPixel = parentToPixel * object.localTransform();
+    if (offScreen(toPixel, object.width(), object.height())) {
+        ++stats_.culled;
+        return;
+    }
+    ++stats_.drawn;
+    switch (kind) {
+        case ObjectKind::Image:
+            drawImage(static_cast<const Image&>(object), toPixel, alpha);
+            break;
+        case ObjectKind::Rect:
+            drawRect(static_cast<const Rect&>(object), toPixel, alpha);
+            break;
+        case ObjectKind::Text:
+            drawText(static_cast<const Text&>(object), toPixel, alpha);
+            break;
+        case ObjectKind::Group:
+            break;
+    }
+}
+
+bool Renderer::wellOffScreen(const DisplayObject& object, const Affine& parentToPixel) const {
+    // Every corner lies within `reach` of the anchor point, however the object is turned.
+    auto farSide = [](float anchor) { return std::max(std::abs(anchor), std::abs(1 - anchor)); };
+    float reachX = farSide(object.anchorX) * object.width() * std::abs(object.xScale);
+    float reachY = farSide(object.anchorY) * object.height() * std::abs(object.yScale);
+    float reach = std::hypot(reachX, reachY) * stretch(parentToPixel);
+    float px, py;
+    parentToPixel.apply(object.x, object.y, px, py);
+    return px + reach <= 0 || py + reach <= 0 || px - reach >= pixelWidth_ ||
+           py - reach >= pixelHeight_;
+}
+
+bool Renderer::offScreen(const Affine& toPixel, float width, float height) const {
+    float xs[4], ys[4];
+    toPixel.apply(0, 0, xs[0], ys[0]);
+    toPixel.apply(width, 0, xs[1], ys[1]);
+    toPixel.apply(0, height, xs[2], ys[2]);
+    toPixel.apply(width, height, xs[3], ys[3]);
+    auto [minX, maxX] = std::minmax({xs[0], xs[1], xs[2], xs[3]});
+    auto [minY, maxY] = std::minmax({ys[0], ys[1], ys[2], ys[3]});
+    return maxX <= 0 || maxY <= 0 || minX >= pixelWidth_ || minY >= pixelHeight_;
+}
+
+void Renderer::drawImage(const Image& image, const Affine& toPixel, float alpha) {
+    const auto& texture = image.texture();
+    if (!texture) return;
+    const UploadedImage* uploaded = uploadImage(*texture, renderer_, life_, log_);
+    if (!uploaded) return;
+    SDL_Color color = toSdl(image.tint, alpha);
+    if (software_ && image.staticRotation && !upright(toPixel)) {
+        drawTurnedCopy(image, uploaded->texture.get(), toPixel, color);
+        return;
+    }
+    drawTexture(uploaded->texture.get(), image.width(), image.height(), toPixel, color,
+                uploaded->opaque);
+}
+
+void Renderer::drawTurnedCopy(const Image& image, SDL_Texture* source, const Affine& m,
+                              SDL_Color color) {
+    // m = turn(angle) * scale(sx, sy); a negative sy is a mirror image before the turn.
+    float sx = std::hypot(m.a, m.b);
+    float sy = (m.a * m.d - m.b * m.c) / sx;
+    float degrees = std::atan2(m.b, m.a) * 180 / std::numbers::pi_v<float>;
+    auto flip = sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    const RotatedCopy* copy = rotated_.get(image.texture(), source, degrees, sx * image.width(),
+                                           std::abs(sy) * image.height(), flip, frame_);
+    if (!copy) {
+        drawTexture(source, image.width(), image.height(), m, color, false);
+        return;
+    }
+    float cx, cy;
+    m.apply(image.width() / 2, image.height() / 2, cx, cy);
+    SDL_FRect dst{cx - copy->width / 2.0f, cy - copy->height / 2.0f,
+                  static_cast<float>(copy->width), static_cast<float>(copy->height)};
+    SDL_SetTextureColorMod(copy->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(copy->texture, color.a);
+    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &dst);
+}
+
+void Renderer::drawRect(const Rect& rect, const Affine& toPixel, float alpha) {
+    SDL_Color fill = toSdl(rect.fill, alpha);
+    SDL_Color stroke = toSdl(rect.stroke, alpha);
+    bool stroked = rect.strokeWidth > 0 && stroke.a > 0;
+    if (rect.cornerRadius <= 0 && upright(toPixel)) {
+        int flip;
+        SDL_FRect box = uprightBox(toPixel, rect.width(), rect.height(), flip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        if (fill.a > 0) {
+            SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
+            SDL_RenderFillRectF(renderer_, &box);
+        }
+        if (stroked) {
+            // Four bands inside the box that do not overlap, so a faint stroke stays even.
+            float sw = std::min(rect.strokeWidth * std::abs(toPixel.a), box.w / 2);
+            float sh = std::min(rect.strokeWidth * std::abs(toPixel.d), box.h / 2);
+            SDL_FRect bands[4] = {{box.x, box.y, box.w, sh},
+                                  {box.x, box.y + box.h - sh, box.w, sh},
+                                  {box.x, box.y + sh, sw, box.h - 2 * sh},
+                                  {box.x + box.w - sw, box.y + sh, sw, box.h - 2 * sh}};
+            SDL_SetRenderDrawColor(renderer_, stroke.r, stroke.g, stroke.b, stroke.a);
+            SDL_RenderFillRectsF(renderer_, bands, 4);
+        }
+        return;
+    }
+    // Drawn at the stage's pixel density: a button pressed to 1.2x reuses the same picture.
+    RectLook look;
+    look.width = std::max(1, static_cast<int>(std::lround(rect.width() * pixelsPerUnit_)));
+    look.height = std::max(1, static_cast<int>(std::lround(rect.height() * pixelsPerUnit_)));
+    look.radius = static_cast<int>(std::lround(rect.cornerRadius * pixelsPerUnit_));
+    look.stroke = stroked ? static_cast<int>(std::lround(rect.strokeWidth * pixelsPerUnit_)) : 0;
+    look.fill = toSdl(rect.fill, 1);
+    look.strokeColor = toSdl(rect.stroke, 1);
+    if (SDL_Texture* texture = rects_.get(look, frame_))
+        drawTexture(texture, rect.width(), rect.height(), toPixel, {255, 255, 255, channel(alpha)},
+                    false);
+}
+
+void Renderer::drawText(const Text& text, const Affine& toPixel, float alpha) {
+    if (SDL_Texture* texture = texts_.get(text, frame_))
+        drawTexture(texture, text.width(), text.height(), toPixel, toSdl(text.color, alpha), false);
+}
+
+void Renderer::drawTexture(SDL_Texture* texture, float width, float height, const Affine& toPixel,
+                           SDL_Color color, bool opaque) {
+    bool blend = !opaque || color.a < 255;
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    if (upright(toPixel)) {
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        int flip;
+        SDL_FRect dst = uprightBox(toPixel, width, height, flip);
+        if (flip)
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    // Turned: two textured triangles, tinted through their vertex colours.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        auto& v = vertices[i];
+        toPixel.apply(corners[i][0] * width, corners[i][1] * height, v.position.x, v.position.y);
+        v.color = color;
+        v.tex_coord = {corners[i][0], corners[i][1]};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+}  // namespace skidline::engine::sdl

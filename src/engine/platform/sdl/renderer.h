@@ -1,0 +1,69 @@
+#pragma once
+// Draws the display tree with an SDL_Renderer. Transforms are composed down the tree (content
+// units to window pixels through the stage's letterbox) and alpha is multiplied down it.
+// Invisible, fully transparent and removed objects are skipped, and so is every object whose
+// transformed box lies wholly outside the window. The content area is cleared with the stage's
+// background colour and the bars around it are black; objects may still be drawn over the
+// bars, since the visible screen extends past the content area.
+//
+// With the software renderer, images that never turn (Image::staticRotation) are drawn from
+// rotated copies made once; everything else that is turned goes through textured triangles.
+
+#include "engine/display/stage.h"
+#include "engine/platform/sdl/rect_textures.h"
+#include "engine/platform/sdl/rotated_copies.h"
+#include "engine/platform/sdl/text_textures.h"
+#include "engine/platform/sdl/texture_handle.h"
+
+#include <SDL.h>
+
+namespace skidline::engine::sdl {
+
+struct DrawStats {
+    int drawn = 0;   // objects that reached the renderer
+    int culled = 0;  // objects skipped as wholly off screen
+};
+
+class Renderer {
+  public:
+    // The SDL_Renderer must outlive this object.
+    Renderer(Log& log, SDL_Renderer* renderer);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws one frame into the renderer's target; does not present it.
+    void draw(const Stage& stage);
+
+    bool software() const { return software_; }
+    const DrawStats& lastFrame() const { return stats_; }
+    const RotatedCopies& rotatedCopies() const { return rotated_; }
+
+  private:
+    void clear(const Stage& stage);
+    void drawObject(const DisplayObject& object, const Affine& parentToPixel, float parentAlpha);
+    bool wellOffScreen(const DisplayObject& object, const Affine& parentToPixel) const;
+    bool offScreen(const Affine& toPixel, float width, float height) const;
+    void drawImage(const Image& image, const Affine& toPixel, float alpha);
+    void drawRect(const Rect& rect, const Affine& toPixel, float alpha);
+    void drawText(const Text& text, const Affine& toPixel, float alpha);
+    // Draws a texture stretched over the box (0, 0, width, height) mapped by toPixel.
+    void drawTexture(SDL_Texture* texture, float width, float height, const Affine& toPixel,
+                     SDL_Color color, bool opaque);
+    void drawTurnedCopy(const Image& image, SDL_Texture* source, const Affine& toPixel,
+                        SDL_Color color);
+
+    Log& log_;
+    SDL_Renderer* renderer_;
+    // Declared before the caches so it outlives every handle they hold.
+    RendererLife life_;
+    bool software_ = false;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    float pixelsPerUnit_ = 1;
+    long frame_ = 0;
+    DrawStats stats_;
+    RotatedCopies rotated_;
+    TextTextures texts_;
+    RectTextures rects_;
+};
+
+}  // namespace skidline::engine::sdl
