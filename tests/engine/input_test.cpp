@@ -149,6 +149,45 @@ TEST_F(InputTest, TapIsAShortTouchThatEndsNearWhereItBegan) {
     }
 }
 
+TEST_F(InputTest, TapGoesNoLowerThanTheObjectThatHandledTheTouchsEnd) {
+    struct Case {
+        bool topHandles, topLeavesOnEnd;
+        std::vector<std::string> taps;
+    };
+    // Like a close button over a game button: closing must not also press what lay beneath.
+    const Case cases[] = {
+        {true, false, {}},
+        {true, true, {}},
+        {false, false, {"bottom", "screen"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> taps;
+        auto bottom = Rect::make(100, 100);
+        bottom->x = bottom->y = 200;
+        engine->stage().insert(bottom);
+        auto top = Rect::make(50, 50);
+        top->x = top->y = 200;
+        engine->stage().insert(top);
+        subs += bottom->onTap([&](const TapEvent&) {
+            taps.push_back("bottom");
+            return false;
+        });
+        subs += engine->input().onTap([&](const TapEvent&) {
+            taps.push_back("screen");
+            return true;
+        });
+        subs += top->onTouch([&](const TouchEvent& e) {
+            if (e.phase == TouchPhase::Ended && c.topLeavesOnEnd) top->removeSelf();
+            return c.topHandles;
+        });
+        tap(200, 200);
+        EXPECT_EQ(taps, c.taps) << "handles " << c.topHandles << " leaves " << c.topLeavesOnEnd;
+        top->removeSelf();
+        bottom->removeSelf();
+        subs.clear();
+    }
+}
+
 TEST_F(InputTest, WithMultitouchOffOnlyTheFirstFingerCounts) {
     std::vector<int> ids;
     auto sub = engine->input().onTouch([&](const TouchEvent& e) {

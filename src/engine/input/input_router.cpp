@@ -10,16 +10,6 @@ namespace {
 constexpr float kTapSlop = 20;
 constexpr double kTapTime = 400;
 
-// The objects under a point with handlers of one kind, held so a handler that removes or
-// frees others cannot pull them out from under the dispatch.
-template <typename Has>
-std::vector<ObjectPtr> candidates(const Stage& stage, float x, float y, Has has) {
-    std::vector<ObjectPtr> found;
-    for (DisplayObject* object : stage.objectsAt(x, y))
-        if (has(*object)) found.push_back(object->shared_from_this());
-    return found;
-}
-
 }  // namespace
 
 InputRouter::InputRouter(Stage& stage) : stage_(stage) {}
@@ -35,13 +25,22 @@ void InputRouter::touch(TouchPhase phase, int id, float x, float y, double now) 
     bool ending = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
     if (ending) active_.erase(known);
 
+    // Held, so a handler that removes or frees objects cannot pull them out from under us.
+    std::vector<ObjectPtr> under;
+    for (DisplayObject* object : stage_.objectsAt(x, y))
+        under.push_back(object->shared_from_this());
+
     TouchEvent event{phase, id, x, y, start.xStart, start.yStart, nullptr};
-    bool handled = false;
-    for (auto& object : candidates(stage_, x, y, [](auto& o) { return o.hasTouchHandlers(); })) {
-        event.target = object.get();
-        if ((handled = object->dispatchTouch(event))) break;
+    size_t handledBy = under.size();  // past the end: no object handled it
+    for (size_t i = 0; i < under.size(); ++i) {
+        if (!under[i]->hasTouchHandlers()) continue;
+        event.target = under[i].get();
+        if (under[i]->dispatchTouch(event)) {
+            handledBy = i;
+            break;
+        }
     }
-    if (!handled) {
+    if (handledBy == under.size()) {
         event.target = nullptr;
         touchHandlers_.dispatch([&](auto& handler) { return handler(event); });
     }
@@ -50,10 +49,13 @@ void InputRouter::touch(TouchPhase phase, int id, float x, float y, double now) 
                std::hypot(x - start.xStart, y - start.yStart) <= kTapSlop;
     if (!tap) return;
     TapEvent tapEvent{x, y, 1, nullptr};
-    for (auto& object : candidates(stage_, x, y, [](auto& o) { return o.hasTapHandlers(); })) {
-        tapEvent.target = object.get();
-        if (object->dispatchTap(tapEvent)) return;
+    size_t lowest = handledBy == under.size() ? under.size() : handledBy + 1;
+    for (size_t i = 0; i < lowest; ++i) {
+        if (!under[i]->hasTapHandlers()) continue;
+        tapEvent.target = under[i].get();
+        if (under[i]->dispatchTap(tapEvent)) return;
     }
+    if (handledBy < under.size()) return;
     tapEvent.target = nullptr;
     tapHandlers_.dispatch([&](auto& handler) { return handler(tapEvent); });
 }

@@ -3,7 +3,10 @@
 // event first, then the next one below while none says "handled", then the screen-wide
 // handlers. Touches are never captured: an object receives a touch's events only while the
 // point is over it. A tap is a touch that ends within 20 content units of where it began,
-// within 400 ms; it goes to tap handlers by the same rule.
+// within 400 ms; it goes to tap handlers by the same rule, among the objects that were under
+// the point when the finger lifted. An object that handled the end of that touch has used the
+// gesture up: the tap goes no lower than it (no screen-wide tap either), even when its
+// handler removed it, so pressing a close button never also taps what lay beneath.
 // Keys go to every key listener in the order installed; the event is "handled" when any of
 // them says so. A key filter (used by the engine's dialogs) may swallow a key first.
 
