@@ -19,9 +19,16 @@ bool samePoint(float ax, float ay, float bx, float by) {
 
 // The transparent cover that follows the touch. Its handlers live exactly as long as it does.
 struct Catcher {
+    GroupPtr layer;
     std::shared_ptr<Rect> rect;
     Subscription touch, tap;
-    ~Catcher() { rect->removeSelf(); }
+    ~Catcher() { drop(); }
+    void drop() {
+        // The layer keeps its newest catcher on top; let go of that place if it is ours.
+        const auto& children = layer->children();
+        if (!children.empty() && children.back() == rect) layer->keepOnTop(nullptr);
+        rect->removeSelf();
+    }
 };
 
 }  // namespace
@@ -58,10 +65,13 @@ void Press::State::begin(const TouchEvent& e) {
     rect->x = m.screenOriginX - m.actualContentWidth;
     rect->y = m.screenOriginY - m.actualContentHeight;
     rect->fill = {0, 0, 0, 0};
-    // Directly in the root, above the overlay layer: even a dialog opened mid-press lies below.
-    engine.stage().root().insert(rect);
+    // On top of the dialogs' layer and kept there: even a dialog opened mid-press lies below.
+    const GroupPtr& layer = engine.stage().overlayLayer();
+    layer->insert(rect);
+    layer->keepOnTop(rect);
 
     catcher = std::make_shared<Catcher>();
+    catcher->layer = layer;
     catcher->rect = rect;
     std::weak_ptr<State> weak = weak_from_this();
     catcher->touch = rect->onTouch([weak](const TouchEvent& event) {
@@ -124,7 +134,7 @@ void Press::State::dropCatcher(bool now) {
     auto dropped = std::move(catcher);
     catcher = nullptr;
     // Otherwise kept until the next frame: the router offers the lift's tap after the lift.
-    if (dropped && !now) engine.animator().after(0, [dropped] { dropped->rect->removeSelf(); });
+    if (dropped && !now) engine.animator().after(0, [dropped] { dropped->drop(); });
 }
 
 Press::Press(Engine& engine, const ObjectPtr& target, Handlers handlers)

@@ -1,9 +1,10 @@
 #pragma once
 // A press on one display object, the way the widgets need it. Touches are routed by point and
 // never captured, so an object alone cannot tell when a finger that went down on it slides off
-// or lifts somewhere else. A press follows its touch everywhere by putting a transparent
-// catcher above the whole stage for as long as the finger is down; the catcher sees every
-// event first and never handles one, so routing below it is unchanged.
+// or lifts somewhere else. A press follows its touch everywhere by keeping a transparent,
+// screen-wide catcher on top of the overlay layer (above everything, dialogs included) for as
+// long as the finger is down; the catcher sees every event first and never handles one, so
+// routing below it is unchanged.
 //
 // A press begins with a touch down on the target. `moved` then hears every move of that
 // touch, wherever it is. It ends either `released` (the lift reached the target itself: it was

@@ -43,13 +43,17 @@ TEST_F(ButtonTest, ActsOnlyWhenLiftedOverIt) {
         {"goes down outside, lifts inside", {{300, 360}, {640, 360}}, 0},
         {"lifts just past the corner", {{640, 360}, {741, 411}}, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        actions = 0;
-        drag(c.path);
-        runFrames(3);
-        EXPECT_EQ(actions, c.actions);
-        EXPECT_FALSE(button->pressed());
+    // In a scene, and among the overlays that lie above every scene.
+    for (const GroupPtr& layer : {engine->stage().sceneLayer(), engine->stage().overlayLayer()}) {
+        layer->insert(button->view());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(layer->name + ": " + c.what);
+            actions = 0;
+            drag(c.path);
+            runFrames(3);
+            EXPECT_EQ(actions, c.actions);
+            EXPECT_FALSE(button->pressed());
+        }
     }
 }
 
@@ -93,6 +97,18 @@ TEST_F(ButtonTest, AButtonThatRemovesItselfLetsNothingUnderItHearTheTap) {
     // The button is gone: the next tap there is the game's.
     tap(640, 360);
     EXPECT_EQ(under->taps, 1);
+}
+
+TEST_F(ButtonTest, AnAlertOpenedMidPressEndsThePress) {
+    touch(TouchPhase::Began, 1, 640, 360);
+    dialogs->showAlert("error", "Response from server: timeout", {"OK"}, [](AlertAnswer) {});
+    runFrames(1);
+    touch(TouchPhase::Ended, 1, 640, 360);
+    runFrames(1);
+    EXPECT_EQ(actions, 0);
+    EXPECT_FALSE(button->pressed());
+    // A finger that went down before the alert opened does not dismiss it either.
+    EXPECT_TRUE(dialogs->openAlert());
 }
 
 TEST_F(ButtonTest, AFingerLiftedElsewhereDoesNotCarryOverToTheNextTouch) {
