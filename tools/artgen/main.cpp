@@ -7,9 +7,14 @@
 #include <filesystem>
 
 #include "artwork.h"
+#include "cars.h"
 #include "contact_sheet.h"
 #include "engine/system/log.h"
 #include "glyphs.h"
+#include "grounds.h"
+#include "markers.h"
+#include "obstacles.h"
+#include "road_art.h"
 #include "typeface.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +47,11 @@ int main(int argc, char** argv) {
         Typeface face(font);
         {
             ArtSet art;
+            paintRoadPieces(art);
+            paintGrounds(art);
+            paintCars(art);
+            paintObstacles(art);
+            paintMarkers(art);
             paintGlyphs(art, face);
             for (const Artwork& item : art.items()) item.canvas.writePng(out / item.file);
             Canvas sheet = contactSheet(art, face);
