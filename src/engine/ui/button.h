@@ -13,13 +13,15 @@
 
 namespace skidline::engine::ui {
 
-// How a button looks. Sizes are content units, colours 0..1 fractions.
+// How a button looks. Sizes are content units, colours 0..1 fractions. The defaults are the
+// game's yellow button with a dark label that turns white while pressed.
 struct ButtonStyle {
     float width = 240;
     float height = 90;
     float cornerRadius = 10;
-    float strokeWidth = 0;  // 0 draws no outline
+    float strokeWidth = 0;  // the outline's width; 0 draws none
 
+    // Normal, and while the finger is down on the button.
     Color fill{0.98f, 0.82f, 0.25f, 1};
     Color fillPressed{0.85f, 0.62f, 0.1f, 1};
     Color stroke{1, 1, 1, 1};
@@ -28,7 +30,7 @@ struct ButtonStyle {
     Color labelPressed{1, 1, 1, 1};
 
     std::string font = "cartoon";
-    int fontSize = 36;
+    int fontSize = 36;  // the label's size
 };
 
 class Button : public std::enable_shared_from_this<Button> {
@@ -41,6 +43,7 @@ class Button : public std::enable_shared_from_this<Button> {
 
     // The button's group: (x, y) is its centre.
     const GroupPtr& view() const { return view_; }
+    // Places the view so the button's top-left corner is at (left, top).
     void setLeftTop(float left, float top);
 
     const std::string& label() const { return labelText_->text(); }
@@ -51,6 +54,7 @@ class Button : public std::enable_shared_from_this<Button> {
     // For the harness and tests: acts as a release over the button would.
     void release();
 
+    // Use make().
     Button(Engine& engine, ButtonStyle style, std::function<void()> onRelease);
 
   private:

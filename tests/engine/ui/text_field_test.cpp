@@ -155,5 +155,64 @@ TEST_F(TextFieldTest, SetTextAndPlaceholderSendNoEvents) {
     EXPECT_TRUE(events.empty());
 }
 
+// A headless platform that remembers what the fields asked of the keyboard.
+class KeyboardPlatform : public HeadlessPlatform {
+  public:
+    using HeadlessPlatform::HeadlessPlatform;
+    void startTextInput() override { running = true; }
+    void stopTextInput() override { running = false; }
+    std::string clipboardText() override { return "Drift\nKing"; }
+    bool running = false;
+};
+
+class KeyboardTest : public ::testing::Test {
+  protected:
+    KeyboardTest() {
+        log.setEcho(false);
+        auto made = std::make_unique<KeyboardPlatform>(log);
+        keyboard = made.get();
+        engine = std::make_unique<Engine>(log, std::move(made), SKIDLINE_TEST_ASSETS);
+        dialogs = std::make_unique<Dialogs>(*engine);
+        first = TextField::make(*dialogs, 640, 200, 600, 100);
+        second = TextField::make(*dialogs, 640, 500, 600, 100);
+    }
+
+    void key(const std::string& name, KeyPhase phase) { engine->input().key({name, phase}); }
+
+    Log log;
+    KeyboardPlatform* keyboard = nullptr;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Dialogs> dialogs;
+    std::shared_ptr<TextField> first, second;
+};
+
+TEST_F(KeyboardTest, TextInputRunsExactlyWhileAFieldHasFocus) {
+    EXPECT_FALSE(keyboard->running);
+    dialogs->setFocus(first.get());
+    EXPECT_TRUE(keyboard->running);
+    dialogs->setFocus(second.get());
+    EXPECT_TRUE(keyboard->running);
+    dialogs->setFocus(nullptr);
+    EXPECT_FALSE(keyboard->running);
+
+    // A focused field that goes away takes the keyboard with it.
+    dialogs->setFocus(second.get());
+    second.reset();
+    EXPECT_FALSE(keyboard->running);
+    EXPECT_EQ(dialogs->focusedField(), nullptr);
+}
+
+TEST_F(KeyboardTest, CtrlVPastesTheClipboardAsOneLine) {
+    dialogs->setFocus(first.get());
+    key("v", KeyPhase::Down);  // without ctrl it is only a key; the letter comes as text input
+    key("v", KeyPhase::Up);
+    EXPECT_EQ(first->text(), "");
+    key("ctrl", KeyPhase::Down);
+    key("v", KeyPhase::Down);
+    key("v", KeyPhase::Up);
+    key("ctrl", KeyPhase::Up);
+    EXPECT_EQ(first->text(), "DriftKing");
+}
+
 }  // namespace
 }  // namespace skidline::engine::ui
