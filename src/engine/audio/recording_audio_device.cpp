@@ -2,32 +2,42 @@
 
 namespace skidline::engine {
 
+namespace {
+constexpr size_t kMaxKeptCalls = 100000;
+}  // namespace
+
+void RecordingAudioDevice::record(AudioCall call) {
+    if (calls_.size() >= kMaxKeptCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + kMaxKeptCalls / 2);
+    calls_.push_back(std::move(call));
+}
+
 SoundId RecordingAudioDevice::load(const std::string& path, bool stream) {
     files_.push_back(path);
-    calls_.push_back({stream ? "stream" : "load", 0, path, 0, 0});
+    record({stream ? "stream" : "load", 0, path, 0, 0});
     return static_cast<SoundId>(files_.size());
 }
 
 void RecordingAudioDevice::play(int channel, SoundId sound, int loops) {
     std::string file =
         sound > 0 && sound <= static_cast<SoundId>(files_.size()) ? files_[sound - 1] : "";
-    calls_.push_back({"play", channel, file, loops, volume(channel)});
+    record({"play", channel, file, loops, volume(channel)});
     playing_[channel] = file;
 }
 
 void RecordingAudioDevice::stop(int channel) {
-    calls_.push_back({"stop", channel, playingOn(channel), 0, 0});
+    record({"stop", channel, playingOn(channel), 0, 0});
     playing_.erase(channel);
 }
 
 void RecordingAudioDevice::setVolume(int channel, float v) {
     volumes_[channel] = v;
-    calls_.push_back({"volume", channel, playingOn(channel), 0, v});
+    record({"volume", channel, playingOn(channel), 0, v});
 }
 
 void RecordingAudioDevice::setMasterVolume(float v) {
     master_ = v;
-    calls_.push_back({"master", 0, "", 0, v});
+    record({"master", 0, "", 0, v});
 }
 
 bool RecordingAudioDevice::isPlaying(int channel) const {

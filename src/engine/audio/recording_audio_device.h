@@ -18,6 +18,8 @@ class RecordingAudioDevice : public AudioDevice {
     void setMasterVolume(float volume) override;
     bool isPlaying(int channel) const override;
 
+    // Every call, oldest first, kept up to a bound (the race sets a volume every frame, so a
+    // long headless run would otherwise grow without end); past it the oldest half goes.
     const std::vector<AudioCall>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     float volume(int channel) const;
@@ -27,6 +29,8 @@ class RecordingAudioDevice : public AudioDevice {
     std::string playingOn(int channel) const;
 
   private:
+    void record(AudioCall call);
+
     std::vector<std::string> files_;  // by SoundId - 1
     std::vector<AudioCall> calls_;
     std::map<int, std::string> playing_;

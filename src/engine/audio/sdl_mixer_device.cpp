@@ -1,0 +1,130 @@
+#include "engine/audio/sdl_mixer_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "engine/audio/silent_audio_device.h"
+#include "engine/audio/volume.h"
+
+namespace skidline::engine {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;  // stereo
+constexpr int kBufferFrames = 1024;
+
+// Mix_PlayMusic counts plays, where the device's loops count repeats after the first.
+int musicPlays(int loops) {
+    return loops < 0 ? -1 : loops + 1;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> SdlMixerDevice::open(Log& log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log.say("no sound output ({}); the game runs silent", SDL_GetError());
+        return std::make_unique<SilentAudioDevice>();
+    }
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        log.say("no MP3 decoder for sounds: {}", Mix_GetError());
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+        log.say("no sound output ({}); the game runs silent", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return std::make_unique<SilentAudioDevice>();
+    }
+    // Channel 0 stays unused so that the game's channel numbers are the mixer's.
+    Mix_AllocateChannels(kChannels + 1);
+    return std::unique_ptr<AudioDevice>(new SdlMixerDevice(log));
+}
+
+SdlMixerDevice::SdlMixerDevice(Log& log) : log_(log) {
+    volumes_.fill(1);
+    for (int channel = 1; channel <= kChannels; ++channel) applyVolume(channel);
+}
+
+SdlMixerDevice::~SdlMixerDevice() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (const auto& sound : sounds_) {
+        if (sound.chunk) Mix_FreeChunk(sound.chunk);
+        if (sound.music) Mix_FreeMusic(sound.music);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SoundId SdlMixerDevice::load(const std::string& path, bool stream) {
+    Loaded sound;
+    if (stream)
+        sound.music = Mix_LoadMUS(path.c_str());
+    else
+        sound.chunk = Mix_LoadWAV(path.c_str());
+    if (!sound.chunk && !sound.music) {
+        log_.say("could not load sound {}: {}", path, Mix_GetError());
+        return 0;
+    }
+    sounds_.push_back(sound);
+    return static_cast<SoundId>(sounds_.size());
+}
+
+void SdlMixerDevice::play(int channel, SoundId sound, int loops) {
+    if (!isChannel(channel) || sound <= 0 || sound > static_cast<SoundId>(sounds_.size())) return;
+    const Loaded& loaded = sounds_[sound - 1];
+    if (loaded.music) {
+        // The channel now holds the music alone.
+        Mix_HaltChannel(channel);
+        if (Mix_PlayMusic(loaded.music, musicPlays(loops)) != 0) {
+            log_.say("could not play music on channel {}: {}", channel, Mix_GetError());
+            musicChannel_ = 0;
+            return;
+        }
+        musicChannel_ = channel;
+        applyVolume(channel);
+        return;
+    }
+    if (musicChannel_ == channel) stopMusic();
+    if (Mix_PlayChannel(channel, loaded.chunk, loops) < 0)
+        log_.say("could not play a sound on channel {}: {}", channel, Mix_GetError());
+}
+
+void SdlMixerDevice::stop(int channel) {
+    if (!isChannel(channel)) return;
+    if (musicChannel_ == channel) stopMusic();
+    Mix_HaltChannel(channel);
+}
+
+void SdlMixerDevice::setVolume(int channel, float volume) {
+    if (!isChannel(channel)) return;
+    volumes_[channel] = clampVolume(volume);
+    applyVolume(channel);
+}
+
+void SdlMixerDevice::setMasterVolume(float volume) {
+    // This SDL_mixer has no master volume of its own; each channel carries the product.
+    master_ = clampVolume(volume);
+    for (int channel = 1; channel <= kChannels; ++channel) applyVolume(channel);
+}
+
+bool SdlMixerDevice::isPlaying(int channel) const {
+    if (!isChannel(channel)) return false;
+    if (musicChannel_ == channel) return Mix_PlayingMusic() != 0;
+    return Mix_Playing(channel) != 0;
+}
+
+void SdlMixerDevice::applyVolume(int channel) {
+    int mixerVolume = static_cast<int>(std::lround(volumes_[channel] * master_ * MIX_MAX_VOLUME));
+    Mix_Volume(channel, mixerVolume);
+    if (musicChannel_ == channel) Mix_VolumeMusic(mixerVolume);
+}
+
+void SdlMixerDevice::stopMusic() {
+    Mix_HaltMusic();
+    musicChannel_ = 0;
+}
+
+}  // namespace skidline::engine
