@@ -21,7 +21,9 @@ struct BodyRecord {
     std::weak_ptr<DisplayObject> owner;
     b2Body* body = nullptr;
     bool isStatic = false;
-    bool isBullet = false;  // as its definition asked; driven bodies are bullets meanwhile
+    // As its definition asked; while driven a body is a bullet with a fixed rotation.
+    bool isBullet = false;
+    bool isFixedRotation = false;
     // The object's rotation when the body was last in step with it. Compared exactly, so a
     // turn made by game code is noticed however small.
     float syncedRotation = 0;

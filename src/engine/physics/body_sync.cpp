@@ -47,6 +47,12 @@ void drive(BodyRecord& record, b2Vec2 target, float turn) {
     float angle = body.GetAngle() + turn;
     record.driven = true;
     record.angleBefore = angle;
+    // Game code owns the heading of what it drives: contacts may push the body but not turn
+    // it. (Pushed at a new velocity every frame, a car touching off-centre would otherwise
+    // spin further each frame and slide round whatever it meets.)
+    body.SetFixedRotation(true);
+    // Continuous collision against other moving bodies too, so two driven cars meet.
+    body.SetBullet(true);
     if ((target - body.GetPosition()).LengthSquared() > kMaxDriveTravel * kMaxDriveTravel ||
         std::abs(turn) > kMaxDriveTurn) {
         jump(record, target, angle);
@@ -56,8 +62,6 @@ void drive(BodyRecord& record, b2Vec2 target, float turn) {
     b2Vec2 centreTarget = target + b2Mul(b2Rot(angle), body.GetLocalCenter());
     body.SetLinearVelocity((1 / kStepSeconds) * (centreTarget - body.GetWorldCenter()));
     body.SetAngularVelocity(turn / kStepSeconds);
-    // Continuous collision against other moving bodies too, so two driven cars meet.
-    body.SetBullet(true);
     body.SetAwake(true);
 }
 
@@ -125,6 +129,7 @@ void BodySync::afterStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies,
             body.SetLinearVelocity(b2Vec2_zero);
             body.SetAngularVelocity(0);
             body.SetBullet(record.isBullet);
+            body.SetFixedRotation(record.isFixedRotation);
         }
     }
 }

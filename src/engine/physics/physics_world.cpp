@@ -100,6 +100,7 @@ class World::Impl {
         record->body = body;
         record->isStatic = def.type == BodyType::Static;
         record->isBullet = def.isBullet;
+        record->isFixedRotation = def.isFixedRotation;
         record->syncedRotation = object->rotation;
         body->GetUserData().pointer = reinterpret_cast<uintptr_t>(record.get());
         byObject_[object.get()] = record.get();

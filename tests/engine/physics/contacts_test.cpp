@@ -1,0 +1,237 @@
+// Who touches whom, sensors, and contact reports around removal.
+
+#include "physics_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+namespace skidline::engine::physics {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The race's bodies by their collision filters: the player's car has none of its own; the
+// opponent, waypoint, road and obstacle filters are the level's.
+enum class Role { Player, Opponent, Waypoint, Road, Obstacle };
+
+BodyDef bodyFor(Role role) {
+    auto filtered = [](std::uint16_t category, std::uint16_t mask) {
+        FixtureDef fixture;
+        fixture.filter = Filter{category, mask, 0};
+        return fixture;
+    };
+    BodyDef def;
+    switch (role) {
+        case Role::Player:
+            def.fixtures = {FixtureDef{}};
+            break;
+        case Role::Opponent:
+            def.fixtures = {filtered(2, 29)};
+            break;
+        case Role::Waypoint:
+            def.fixtures = {filtered(16, 2)};
+            def.isSensor = true;
+            break;
+        case Role::Road:
+            def.type = BodyType::Static;
+            def.fixtures = {filtered(4, 1 | 2)};
+            def.isSensor = true;
+            break;
+        case Role::Obstacle:
+            def.type = BodyType::Static;
+            def.fixtures = {filtered(8, 1 | 2)};
+            break;
+    }
+    return def;
+}
+
+std::string nameOf(Role role) {
+    switch (role) {
+        case Role::Player:
+            return "Player";
+        case Role::Opponent:
+            return "Opponent";
+        case Role::Waypoint:
+            return "Waypoint";
+        case Role::Road:
+            return "Road";
+        case Role::Obstacle:
+            return "Obstacle";
+    }
+    return "Body";
+}
+
+struct TouchCase {
+    Role a, b;
+    bool touches;
+};
+
+class FilterTable : public PhysicsFixture, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(FilterTable, OverlappingBodiesReportExactlyWhenTheirFiltersAgree) {
+    const TouchCase& c = GetParam();
+    auto a = box("a", 400, 300, 100, 100);
+    auto b = box("b", 420, 310, 100, 100);
+    ASSERT_TRUE(world.addBody(a, bodyFor(c.a)));
+    ASSERT_TRUE(world.addBody(b, bodyFor(c.b)));
+    recordContactsOf(a);
+    runFrames(2);
+    if (c.touches)
+        EXPECT_THAT(reports, ElementsAre("began a b"));
+    else
+        EXPECT_THAT(reports, IsEmpty());
+}
+
+// Expected values from the collision rule (each mask holds a bit of the other's category)
+// applied by hand to the level's filters; two static bodies never touch.
+INSTANTIATE_TEST_SUITE_P(RaceBodies, FilterTable,
+                         ::testing::Values(TouchCase{Role::Player, Role::Opponent, true},
+                                           TouchCase{Role::Player, Role::Waypoint, false},
+                                           TouchCase{Role::Player, Role::Road, true},
+                                           TouchCase{Role::Player, Role::Obstacle, true},
+                                           TouchCase{Role::Opponent, Role::Waypoint, true},
+                                           TouchCase{Role::Opponent, Role::Road, true},
+                                           TouchCase{Role::Opponent, Role::Obstacle, true},
+                                           TouchCase{Role::Waypoint, Role::Waypoint, false},
+                                           TouchCase{Role::Waypoint, Role::Road, false},
+                                           TouchCase{Role::Waypoint, Role::Obstacle, false},
+                                           TouchCase{Role::Road, Role::Obstacle, false}),
+                         [](const auto& info) {
+                             return nameOf(info.param.a) + "With" + nameOf(info.param.b);
+                         });
+
+class Contacts : public PhysicsFixture {};
+
+TEST_F(Contacts, SensorReportsBeginAndEndAndNeverPushes) {
+    auto road = box("road", 600, 300, 200, 400);
+    ASSERT_TRUE(world.addBody(road, bodyFor(Role::Road)));
+    auto car = playerCar(300, 300);
+    recordContactsOf(car);
+
+    // Straight across the road piece (500..700) at 10 units a frame; the car's outline spans
+    // x - 27 .. x + 25, so it overlaps while 475 < x < 727.
+    std::vector<std::pair<int, std::string>> seen;
+    for (int frame = 1; frame <= 60; ++frame) {
+        float x = 300 + 10.0f * frame;
+        car->x = x;
+        runFrames(1);
+        EXPECT_EQ(car->x, x) << "pushed at frame " << frame;
+        EXPECT_EQ(car->y, 300);
+        for (auto& r : reports) seen.push_back({frame, r});
+        reports.clear();
+    }
+    // Overlaps are found at the start of a step, so the report of the step that follows
+    // game code's move tells of the place before it: the car overlaps from x = 480 (set in
+    // frame 18) to 720 (frame 42), reported a frame later.
+    using Seen = std::pair<int, std::string>;
+    EXPECT_THAT(seen, ElementsAre(Seen{19, "began player road"}, Seen{44, "ended player road"}));
+}
+
+TEST_F(Contacts, BothObjectsAndTheWorldHearOfOneContact) {
+    auto road = box("road", 300, 300, 200, 200);
+    ASSERT_TRUE(world.addBody(road, bodyFor(Role::Road)));
+    auto car = playerCar(300, 300);
+    recordContactsOf(car);
+    recordContactsOf(road);
+    subscriptions += world.onAnyContact(
+        [this](const Contact& c) { reports.push_back("world: " + describe(c)); });
+    runFrames(1);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_THAT(std::vector(reports.begin(), reports.begin() + 2),
+                ::testing::UnorderedElementsAre("began player road", "began road player"));
+    EXPECT_THAT(reports[2],
+                ::testing::AnyOf("world: began player road", "world: began road player"));
+}
+
+enum class Removal { RemoveBody, RemoveObject };
+
+class RemovalWhileTouching : public PhysicsFixture,
+                             public ::testing::WithParamInterface<Removal> {};
+
+TEST_P(RemovalWhileTouching, PartnerGetsAnEndReport) {
+    auto blockade = box("blockade", 300, 300, 400, 60);
+    ASSERT_TRUE(world.addBody(blockade, body(BodyType::Static, rectangle(), true)));
+    auto car = playerCar(300, 330);
+    recordContactsOf(car);
+    runFrames(1);
+    ASSERT_THAT(reports, ElementsAre("began player blockade"));
+    reports.clear();
+
+    if (GetParam() == Removal::RemoveBody)
+        world.removeBody(blockade.get());
+    else
+        blockade->removeSelf();
+    runFrames(1);
+    EXPECT_THAT(reports, ElementsAre("ended player blockade"));
+    EXPECT_FALSE(world.hasBody(blockade.get()));
+    EXPECT_EQ(world.bodyCount(), 1u);
+    if (GetParam() == Removal::RemoveBody) {
+        EXPECT_FALSE(blockade->removed());  // it stays shown
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RemovalWhileTouching,
+                         ::testing::Values(Removal::RemoveBody, Removal::RemoveObject),
+                         [](const auto& info) {
+                             return info.param == Removal::RemoveBody ? "RemoveBody"
+                                                                      : "RemoveObject";
+                         });
+
+TEST_F(Contacts, ObjectDestroyedWhileTouchingLosesItsBodyQuietly) {
+    auto car = playerCar(300, 300);
+    recordContactsOf(car);
+    {
+        auto road = box("road", 300, 300, 200, 200);
+        ASSERT_TRUE(world.addBody(road, bodyFor(Role::Road)));
+        runFrames(1);
+        road->removeSelf();  // the stage held the only other reference
+    }
+    runFrames(1);
+    // Nothing is left to name as the other side, so no end report; the car goes on.
+    EXPECT_THAT(reports, ElementsAre("began player road"));
+    EXPECT_EQ(world.bodyCount(), 1u);
+}
+
+TEST_F(Contacts, HandlersMayRemoveBodiesAndObjectsDuringDelivery) {
+    auto car = playerCar(300, 300);
+    std::vector<std::shared_ptr<Rect>> pieces;
+    for (int i = 0; i < 4; ++i) {
+        pieces.push_back(box(fmt::format("piece{}", i), 290 + 5.0f * i, 300, 100, 100));
+        ASSERT_TRUE(world.addBody(pieces.back(), bodyFor(Role::Road)));
+    }
+    std::map<std::string, int> open;  // began minus ended, per partner
+    subscriptions += world.onContact(car, [&](const Contact& c) {
+        open[c.other->name] += c.phase == ContactPhase::Began ? 1 : -1;
+        if (c.phase != ContactPhase::Began) return;
+        if (c.other->name == "piece0") world.removeBody(c.other);
+        if (c.other->name == "piece1") c.other->removeSelf();
+        if (c.other->name == "piece2") world.removeBody(car.get());
+    });
+    runFrames(3);
+    // Every begin was matched by an end: piece0 and piece1 lost their bodies, and then the
+    // car lost its own while touching piece3 too. Destroying objects in handlers is safe.
+    for (auto& [name, count] : open) EXPECT_EQ(count, 0) << name;
+    EXPECT_EQ(open.size(), 4u);
+    EXPECT_FALSE(world.hasBody(car.get()));
+    pieces.clear();
+    runFrames(2);
+    EXPECT_EQ(world.bodyCount(), 2u);  // piece2 and piece3 stay in the stage with bodies
+}
+
+TEST_F(Contacts, StoppedWorldNeitherStepsNorReports) {
+    auto road = box("road", 300, 300, 200, 200);
+    ASSERT_TRUE(world.addBody(road, bodyFor(Role::Road)));
+    auto car = playerCar(300, 300);
+    recordContactsOf(car);
+    world.stop();
+    runFrames(5);
+    EXPECT_THAT(reports, IsEmpty());
+    world.start();
+    runFrames(1);
+    EXPECT_THAT(reports, ElementsAre("began player road"));
+}
+
+}  // namespace
+}  // namespace skidline::engine::physics

@@ -1,0 +1,148 @@
+// Cars moved by setting their positions every frame, the way the race drives them.
+
+#include "physics_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace skidline::engine::physics {
+namespace {
+
+// Box2D lets solids overlap by up to its slop (0.005 m) before pushing; in content units a
+// touch of 0.15 (at 30 units a metre) and a little to spare.
+constexpr float kTouchTolerance = 0.5f;
+
+class PositionDriving : public PhysicsFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(PositionDriving, CarStopsAtAWallAndStaysThere) {
+    const float speed = GetParam();  // units a frame
+    // Wall from x = 480 to 520; the car's outline reaches 25 units right of its centre, so it
+    // comes to rest with its centre at 455.
+    auto wall = box("wall", 500, 300, 40, 600);
+    ASSERT_TRUE(world.addBody(wall, body(BodyType::Static, rectangle())));
+    auto car = playerCar(200, 300);
+    car->rotation = 0;
+
+    for (int frame = 0; frame < 40; ++frame) {
+        car->x += speed;
+        runFrames(1);
+        EXPECT_LE(car->x, 455 + kTouchTolerance) << "went into the wall at frame " << frame;
+    }
+    EXPECT_NEAR(car->x, 455, kTouchTolerance);
+    EXPECT_NEAR(car->y, 300, kTouchTolerance);
+    EXPECT_NEAR(car->rotation, 0, 0.5f);
+
+    // Left alone it keeps its place exactly: no velocity is left over from the pushing.
+    float restX = car->x, restY = car->y, restRotation = car->rotation;
+    runFrames(120);
+    EXPECT_EQ(car->x, restX);
+    EXPECT_EQ(car->y, restY);
+    EXPECT_EQ(car->rotation, restRotation);
+    EXPECT_EQ(wall->x, 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PositionDriving, ::testing::Values(10.0f, 25.0f, 40.0f));
+
+class Driving : public PhysicsFixture {};
+
+class HeadOn : public PhysicsFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(HeadOn, TwoDrivenCarsCannotPassThroughEachOther) {
+    const float speed = GetParam();
+    // Side by side, noses up, driving sideways into each other: the thinnest way (the cars'
+    // outlines are 52 wide) and so the one most likely to tunnel.
+    auto left = playerCar(200, 300);
+    auto right = playerCar(600, 300);
+    for (int frame = 0; frame < 40; ++frame) {
+        left->x += speed;
+        right->x -= speed;
+        runFrames(1);
+        // Right side of the left car (x + 25) never passes the left side of the right car
+        // (x - 27).
+        ASSERT_GE(right->x - 27 - (left->x + 25), -kTouchTolerance) << "frame " << frame;
+    }
+    // They met in the middle and stopped.
+    EXPECT_NEAR(left->x + 25, right->x - 27, kTouchTolerance);
+    EXPECT_NEAR((left->x + right->x) / 2, 400, 2);
+    float leftRest = left->x, rightRest = right->x;
+    runFrames(60);
+    EXPECT_EQ(left->x, leftRest);
+    EXPECT_EQ(right->x, rightRest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, HeadOn, ::testing::Values(10.0f, 25.0f, 40.0f));
+
+TEST_F(Driving, FreeMovesLandExactlyWhereGameCodePutTheCar) {
+    auto car = playerCar(200, 300);
+    for (int frame = 1; frame <= 30; ++frame) {
+        car->x += 12.5f;
+        car->y -= 3.25f;
+        car->rotation += 7;
+        float x = car->x, y = car->y, rotation = car->rotation;
+        runFrames(1);
+        ASSERT_EQ(car->x, x);
+        ASSERT_EQ(car->y, y);
+        ASSERT_EQ(car->rotation, rotation);
+    }
+}
+
+TEST_F(Driving, TurningAndMovingPastAWallStillStopsThere) {
+    // The car turns while pushing along the wall; whatever it does, it never ends up inside.
+    auto wall = box("wall", 500, 300, 40, 2000);
+    ASSERT_TRUE(world.addBody(wall, body(BodyType::Static, rectangle())));
+    auto car = playerCar(300, 300);
+    for (int frame = 0; frame < 90; ++frame) {
+        car->x += 20;
+        car->y -= 5;
+        car->rotation += 3;
+        runFrames(1);
+    }
+    // The wall's face is at 480 and the car's outline stays within 64 of its centre.
+    EXPECT_LT(car->x, 480);
+    float radians = car->rotation * 3.14159265f / 180;
+    // Its nose, (-1, -63) in the car's own frame, stays left of the wall.
+    float noseX = car->x + (-1) * std::cos(radians) - (-63) * std::sin(radians);
+    EXPECT_LE(noseX, 480 + kTouchTolerance);
+}
+
+TEST_F(Driving, LongJumpsAreTeleports) {
+    // A move farther than one step can carry (the race placing a car at its start) puts the
+    // body there at once, even through a wall.
+    auto wall = box("wall", 500, 300, 40, 600);
+    ASSERT_TRUE(world.addBody(wall, body(BodyType::Static, rectangle())));
+    auto car = playerCar(200, 300);
+    runFrames(1);
+    car->x = 900;
+    runFrames(1);
+    EXPECT_EQ(car->x, 900);
+    car->x -= 30;  // and from there it drives as usual, back towards the wall: no contact yet
+    runFrames(1);
+    EXPECT_EQ(car->x, 870);
+}
+
+TEST_F(Driving, SameRunSameResult) {
+    auto run = [](Driving& t) {
+        auto wall = t.box("wall", 500, 300, 40, 600);
+        EXPECT_TRUE(t.world.addBody(wall, body(BodyType::Static, rectangle())));
+        auto a = t.playerCar(200, 280);
+        auto b = t.playerCar(350, 330);
+        for (int frame = 0; frame < 60; ++frame) {
+            a->x += 15;
+            a->rotation += 2;
+            b->x += 9;
+            b->y -= 1;
+            t.runFrames(1);
+        }
+        return std::vector<float>{a->x, a->y, a->rotation, b->x, b->y, b->rotation};
+    };
+    std::vector<float> first = run(*this);
+    // A second engine and world, built the same way.
+    struct Again : Driving {
+        void TestBody() override {}
+    } again;
+    EXPECT_EQ(run(again), first);
+}
+
+}  // namespace
+}  // namespace skidline::engine::physics
