@@ -137,6 +137,9 @@ class World::Impl {
         dispatch_.prune();
         sync_.beforeStep(bodies_, origin_);
         world_.Step(kStepSeconds, iterations_.velocity, iterations_.position);
+        // Box2D finds overlaps at the start of a step, before bodies move; a step of no time
+        // only looks again, so the reports tell of the places this frame shows.
+        world_.Step(0, iterations_.velocity, iterations_.position);
         sync_.afterStep(bodies_, origin_);
         deliverContacts();
     }

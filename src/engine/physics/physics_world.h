@@ -8,12 +8,16 @@
 //
 // Each step (one fixed 1/60 s step per frame, run by `update` while started): bodies of
 // removed objects go; objects that game code moved move their bodies; the world steps;
-// dynamic bodies write their places back to their objects; contact reports are delivered.
+// dynamic bodies write their places back to their objects; contact reports of the places
+// now reached are delivered.
+//
 // Game code may move any object by setting its position and rotation at any time, also a
 // dynamic one every frame instead of giving it a velocity: it then travels to that place
 // during the step, so a solid body in the way stops it and it stays there, with no speed of
-// its own afterwards. Moving every body of the world by the same offset (a camera following
-// a car) costs almost nothing.
+// its own afterwards. Contacts push such a body but never turn it: its heading is game
+// code's. A move farther than 60 units in one frame is a jump, straight through anything.
+// Moving every body of the world by the same offset (a camera following a car) costs
+// almost nothing.
 //
 // Units are the display tree's: content units, y down, degrees clockwise.
 

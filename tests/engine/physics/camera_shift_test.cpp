@@ -153,11 +153,10 @@ TEST_F(CameraShift, OpponentReachesWaypointsUnderTheCamera) {
     }
     EXPECT_THAT(reports, ElementsAre("began enemy p"));
     // They meet when the car's tail (56 below its centre) reaches the waypoint's top edge
-    // (128 above its centre), 184 apart; the report describes the step's start, so by then
-    // the car may have come one more frame (20) closer.
+    // (128 above its centre): 184 apart, reached within one frame's move of 20.
     float gap = target->y - enemy->y;
     EXPECT_LE(gap, 184.5f);
-    EXPECT_GE(gap, 184 - 20 - 20.5f);
+    EXPECT_GE(gap, 184 - 20.5f);
 }
 
 }  // namespace

@@ -122,11 +122,9 @@ TEST_F(Contacts, SensorReportsBeginAndEndAndNeverPushes) {
         for (auto& r : reports) seen.push_back({frame, r});
         reports.clear();
     }
-    // Overlaps are found at the start of a step, so the report of the step that follows
-    // game code's move tells of the place before it: the car overlaps from x = 480 (set in
-    // frame 18) to 720 (frame 42), reported a frame later.
+    // The car overlaps from x = 480 (frame 18) until it passes 727 (x = 730, frame 43).
     using Seen = std::pair<int, std::string>;
-    EXPECT_THAT(seen, ElementsAre(Seen{19, "began player road"}, Seen{44, "ended player road"}));
+    EXPECT_THAT(seen, ElementsAre(Seen{18, "began player road"}, Seen{43, "ended player road"}));
 }
 
 TEST_F(Contacts, BothObjectsAndTheWorldHearOfOneContact) {
