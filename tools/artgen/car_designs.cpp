@@ -42,7 +42,7 @@ CarDesign hotHatch() {
 CarDesign saloon() {
     CarDesign d;
     d.file = "car12.png";
-    d.body = Color::hex(0xbc3650);
+    d.body = Color::hex(0x9ea9bf);
     d.outline = {{32, -124}, {45, -120}, {51, -107}, {52, -80},
                  {52, 90},   {51, 106},  {46, 113},  {32, 116}};
     d.screenY = -38, d.roofFrontY = -12, d.roofBackY = 44, d.rearY = 66;
@@ -101,7 +101,7 @@ CarDesign muscle() {
 CarDesign roadster() {
     CarDesign d;
     d.file = "car16.png";
-    d.body = Color::hex(0xffcc24);
+    d.body = Color::hex(0xffe03a);
     d.accent = Color::hex(0xc93a2e);
     d.outline = {{22, -125}, {38, -121}, {48, -110}, {52, -86}, {49, -30},
                  {50, 40},   {53, 80},   {51, 104},  {44, 113}, {26, 116}};

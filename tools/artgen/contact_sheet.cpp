@@ -7,6 +7,7 @@
 #include "color.h"
 #include "glyphs.h"
 #include "palette.h"
+#include "road_scene.h"
 
 namespace skidline::artgen {
 
@@ -118,11 +119,21 @@ void drawSamples(cairo_t* cr, const ArtSet& art, int top) {
 Canvas contactSheet(const ArtSet& art, const Typeface& face) {
     int height = 0;
     std::vector<Cell> cells = layout(art, face, height);
-    Canvas sheet(kSheetWidth, height + samplesHeight());
+    Canvas road = roadScene(art);
+    const double roadScale = 0.6;
+    int roadTop = height + samplesHeight();
+    Canvas sheet(kSheetWidth, roadTop + static_cast<int>(road.height() * roadScale) + kPad);
     cairo_t* cr = sheet.cr();
     setSource(cr, Color::hex(0x2b2d3a));
     cairo_paint(cr);
     drawSamples(cr, art, height);
+    cairo_save(cr);
+    cairo_translate(cr, kPad, roadTop);
+    cairo_scale(cr, roadScale, roadScale);
+    cairo_set_source_surface(cr, road.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
     for (const Cell& c : cells) {
         const Canvas& image = c.art->canvas;
         double tw = image.width() * c.scale, th = image.height() * c.scale;

@@ -7,14 +7,17 @@
 #include <filesystem>
 
 #include "artwork.h"
+#include "buttons.h"
 #include "cars.h"
 #include "contact_sheet.h"
+#include "controls.h"
 #include "engine/system/log.h"
 #include "glyphs.h"
 #include "grounds.h"
 #include "markers.h"
 #include "obstacles.h"
 #include "road_art.h"
+#include "screens.h"
 #include "typeface.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +55,9 @@ int main(int argc, char** argv) {
             paintCars(art);
             paintObstacles(art);
             paintMarkers(art);
+            paintButtons(art, face);
+            paintControls(art, face);
+            paintScreens(art, face);
             paintGlyphs(art, face);
             for (const Artwork& item : art.items()) item.canvas.writePng(out / item.file);
             Canvas sheet = contactSheet(art, face);

@@ -15,8 +15,8 @@ namespace rp = skidline::roadpieces;
 namespace {
 
 // How far in from the road's side the soft edge reaches, and how dark it gets at the side.
-constexpr double kEdgeReach = 16;
-constexpr double kEdgeDarkening = 0.30;
+constexpr double kEdgeReach = 12;
+constexpr double kEdgeDarkening = 0.24;
 
 struct Segment {
     rp::Point a, b;

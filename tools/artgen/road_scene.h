@@ -1,0 +1,12 @@
+#pragma once
+// A review picture of the road pieces laid over each other at odd angles on grass, the way
+// the tracks use them, to check that they read as one road.
+
+#include "artwork.h"
+
+namespace skidline::artgen {
+
+// Null when the set lacks the road pieces or the grass.
+Canvas roadScene(const ArtSet& art);
+
+}  // namespace skidline::artgen
