@@ -4,6 +4,7 @@
 #include "engine/physics/units.h"
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
 
 #include <cmath>
 
@@ -60,8 +61,12 @@ void drive(BodyRecord& record, b2Vec2 target, float turn) {
     }
     // Box2D moves the centre of mass, which swings round the body's origin as it turns.
     b2Vec2 centreTarget = target + b2Mul(b2Rot(angle), body.GetLocalCenter());
-    body.SetLinearVelocity((1 / kStepSeconds) * (centreTarget - body.GetWorldCenter()));
-    body.SetAngularVelocity(turn / kStepSeconds);
+    b2Vec2 velocity = (1 / kStepSeconds) * (centreTarget - body.GetWorldCenter());
+    // The step first adds gravity and then damps; undo both beforehand so the body arrives.
+    const float h = kStepSeconds;
+    b2Vec2 gravity = body.GetGravityScale() * body.GetWorld()->GetGravity();
+    body.SetLinearVelocity((1 + h * body.GetLinearDamping()) * velocity - h * gravity);
+    body.SetAngularVelocity((1 + h * body.GetAngularDamping()) * turn / h);
     body.SetAwake(true);
 }
 

@@ -121,6 +121,76 @@ TEST_F(Driving, LongJumpsAreTeleports) {
     EXPECT_EQ(car->x, 870);
 }
 
+TEST_F(Driving, HeadingWrappedRoundByGameCodeStaysTheBodysHeading) {
+    // Two full turns in steps of 10 degrees, wrapped into 0..360 the way the car's steering
+    // does, end facing up again; then straight up into a wall whose lower face is at 200.
+    auto wall = box("wall", 300, 180, 600, 40);
+    ASSERT_TRUE(world.addBody(wall, body(BodyType::Static, rectangle())));
+    auto car = playerCar(300, 600);
+    car->rotation = 350;
+    for (int frame = 0; frame < 73; ++frame) {
+        car->rotation += 10;
+        if (car->rotation > 360) car->rotation -= 360;
+        runFrames(1);
+    }
+    ASSERT_EQ(car->rotation, 360);
+    for (int frame = 0; frame < 40; ++frame) {
+        car->y -= 20;
+        runFrames(1);
+    }
+    // Nose first: the nose is 63 ahead of the centre.
+    EXPECT_NEAR(car->y, 200 + 63, kTouchTolerance);
+    EXPECT_EQ(car->rotation, 360);
+}
+
+TEST_F(Driving, ParkedCarAsleepWakesWhenDrivenAgain) {
+    auto road = box("road", 300, 100, 300, 100);
+    ASSERT_TRUE(world.addBody(road, body(BodyType::Static, rectangle(), true)));
+    auto car = playerCar(300, 400);
+    recordContactsOf(car);
+    runFrames(120);  // long enough for the physics engine to put it to sleep
+    // Its nose (63 ahead) passes the road's lower edge at 150 once the car is above 213,
+    // in the 19th frame.
+    for (int frame = 1; frame <= 25; ++frame) {
+        car->y -= 10;
+        runFrames(1);
+        EXPECT_EQ(reports.size(), frame < 19 ? 0u : 1u) << "frame " << frame;
+    }
+    EXPECT_THAT(reports, ::testing::ElementsAre("began player road"));
+}
+
+TEST_F(Driving, GravityMovesFreeBodiesAndTheirObjects) {
+    // Content units per second squared. Box2D integrates velocity first, then position, so
+    // after n steps of dt a body starting at rest has fallen g dt^2 n (n + 1) / 2: 305 after
+    // one second at 600.
+    world.setGravity(0, 600);
+    auto ball = box("ball", 300, 100, 20, 20);
+    FixtureDef round;
+    round.shape = ShapeKind::Circle;
+    round.radius = 10;
+    ASSERT_TRUE(world.addBody(ball, body(BodyType::Dynamic, round)));
+    runFrames(60);
+    EXPECT_NEAR(ball->y - 100, 305, 0.5f);
+    EXPECT_EQ(ball->x, 300);
+}
+
+TEST_F(Driving, DampingAndGravityDoNotShortenMovesByPosition) {
+    world.setGravity(0, 600);
+    auto car = box("car", 200, 300, 64, 128);
+    BodyDef def = body(BodyType::Dynamic, rectangle());
+    def.linearDamping = 2;
+    def.angularDamping = 3;
+    ASSERT_TRUE(world.addBody(car, def));
+    for (int frame = 1; frame <= 30; ++frame) {
+        car->x += 20;
+        car->rotation += 5;
+        runFrames(1);
+        ASSERT_NEAR(car->x, 200 + 20 * frame, 0.01f);
+        ASSERT_NEAR(car->y, 300, 0.01f);
+        ASSERT_NEAR(car->rotation, 5 * frame, 0.01f);
+    }
+}
+
 TEST_F(Driving, SameRunSameResult) {
     auto run = [](Driving& t) {
         auto wall = t.box("wall", 500, 300, 40, 600);
