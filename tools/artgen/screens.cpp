@@ -32,7 +32,8 @@ void placeCar(Canvas& canvas, const CarDesign& design, double x, double y, doubl
 }
 
 // Two dark tyre tracks curving along a path, fading out toward its start.
-void skidTrail(Canvas& canvas, const std::vector<Vec>& path, double gap, double width) {
+void skidTrail(Canvas& canvas, const std::vector<Vec>& path, double gap, double width,
+               const Color& color) {
     cairo_t* cr = canvas.cr();
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (size_t i = 1; i < path.size(); ++i) {
@@ -40,28 +41,31 @@ void skidTrail(Canvas& canvas, const std::vector<Vec>& path, double gap, double 
         const Vec& b = path[i];
         double dx = b.x - a.x, dy = b.y - a.y, n = std::hypot(dx, dy);
         double nx = -dy / n * gap / 2, ny = dx / n * gap / 2;
-        double alpha = 0.55 * i / path.size();
+        double alpha = color.a * i / path.size();
         for (int side : {-1, 1}) {
             cairo_move_to(cr, a.x + side * nx, a.y + side * ny);
             cairo_line_to(cr, b.x + side * nx, b.y + side * ny);
         }
-        setSource(cr, palette::kOutline.withAlpha(alpha));
+        setSource(cr, color.withAlpha(alpha));
         cairo_set_line_width(cr, width);
         cairo_stroke(cr);
     }
 }
 
-void paintLogo(Canvas& canvas, const Typeface& face, double cx, double cy, double scale) {
+// The game's name with a car drifting in under it. `trail` is the colour of its tyre tracks,
+// chosen to show on the ground the logo stands on.
+void paintLogo(Canvas& canvas, const Typeface& face, double cx, double cy, double scale,
+               const Color& trail) {
     // Skid marks swinging in under the name, ending at a drifting car.
-    std::vector<Vec> trail;
+    std::vector<Vec> path;
     for (int i = 0; i <= 40; ++i) {
         double t = i / 40.0;
-        trail.push_back({cx - 420 * scale + 760 * scale * t,
-                         cy + 120 * scale - std::sin(t * std::numbers::pi * 0.9) * 40 * scale +
-                             t * t * 20 * scale});
+        path.push_back({cx - 420 * scale + 760 * scale * t,
+                        cy + 120 * scale - std::sin(t * std::numbers::pi * 0.9) * 40 * scale +
+                            t * t * 20 * scale});
     }
-    skidTrail(canvas, trail, 40 * scale, 11 * scale);
-    placeCar(canvas, carDesigns()[9], cx + 380 * scale, cy + 112 * scale, 1.25, 0.9 * scale);
+    skidTrail(canvas, path, 40 * scale, 11 * scale, trail);
+    placeCar(canvas, carDesigns()[9], cx + 380 * scale, cy + 104 * scale, 1.15, 0.9 * scale);
 
     LetterStyle style;
     style.top = Color::hex(0xfff27a);
@@ -99,7 +103,7 @@ void paintLogo(Canvas& canvas, const Typeface& face, double cx, double cy, doubl
 
 void paintIcon(ArtSet& art, const Typeface& face) {
     Canvas& c = art.add("Images/icon.png", 1000, 440);
-    paintLogo(c, face, 500, 200, 1.0);
+    paintLogo(c, face, 500, 200, 1.0, Color::hex(0xc8cbe0, 0.5));
 }
 
 // A sweep of race track across a deep blue evening: asphalt with kerbs and a dashed line.
@@ -216,7 +220,7 @@ void paintAdvert(ArtSet& art, const Typeface& face) {
     }
     setSource(cr, palette::kWhite.withAlpha(0.1));
     cairo_fill(cr);
-    paintLogo(c, face, w / 2.0, 210, 0.95);
+    paintLogo(c, face, w / 2.0, 210, 0.95, palette::kOutline.withAlpha(0.55));
     // Three of the garage's cars lined up on the grid.
     const auto designs = carDesigns();
     placeCar(c, designs[4], w / 2.0 - 300, 520, std::numbers::pi / 2, 0.8);
