@@ -41,6 +41,39 @@ SDL_FRect uprightBox(const Affine& m, float w, float h, int& flip) {
     return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
 }
 
+// A big group is mostly culled, and its children lie scattered over the heap: asking for the
+// objects a few places ahead hides the wait for memory (a quarter of the cost of culling).
+constexpr size_t kPrefetchAhead = 8;
+
+void prefetch(const DisplayObject* object) {
+#if defined(__GNUC__)
+    const char* bytes = reinterpret_cast<const char*>(object);
+    for (size_t at = 0; at < sizeof(Image); at += 64) __builtin_prefetch(bytes + at);
+#else
+    (void)object;
+#endif
+}
+
+// A turned box as SDL_RenderCopyEx takes it: m = turn(degrees) * scale(sx, sy), where a
+// negative sy is a mirror image before the turn. Shear, from a turned child of an unevenly
+// scaled group, is not kept.
+struct Turned {
+    SDL_FRect box;  // the upright box before turning, about the same centre
+    float degrees;
+    SDL_RendererFlip flip;
+};
+
+Turned decompose(const Affine& m, float width, float height) {
+    float sx = std::hypot(m.a, m.b);
+    float sy = (m.a * m.d - m.b * m.c) / sx;
+    float w = sx * width, h = std::abs(sy) * height;
+    float cx, cy;
+    m.apply(width / 2, height / 2, cx, cy);
+    return {{cx - w / 2, cy - h / 2, w, h},
+            std::atan2(m.b, m.a) * 180 / std::numbers::pi_v<float>,
+            sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
+}
+
 }  // namespace
 
 Renderer::Renderer(Log& log, SDL_Renderer* renderer)
@@ -72,7 +105,7 @@ void Renderer::draw(const Stage& stage) {
     float originX, originY;
     metrics.contentToPixel(0, 0, originX, originY);
     Affine contentToPixel{metrics.scale, 0, 0, metrics.scale, originX, originY};
-    drawObject(*stage.rootPtr(), contentToPixel, 1);
+    drawObject(*stage.rootPtr(), contentToPixel, stretch(contentToPixel), 1);
 }
 
 void Renderer::clear(const Stage& stage) {
@@ -98,22 +131,30 @@ void Renderer::clear(const Stage& stage) {
 }
 
 void Renderer::drawObject(const DisplayObject& object, const Affine& parentToPixel,
-                          float parentAlpha) {
-    if (object.removed() || !object.isVisible || object.alpha <= 0) return;
+                          float parentStretch, float parentAlpha) {
+    // Removed objects are checked for only once an object is known to be on screen: the
+    // tree holds none, and the flag lies in another cache line than the fields the cull reads.
+    if (!object.isVisible || object.alpha <= 0) return;
     float alpha = parentAlpha * std::min(object.alpha, 1.0f);
     ObjectKind kind = object.kind();
     if (kind == ObjectKind::Group) {
+        if (object.removed()) return;
         Affine toPixel = parentToPixel * object.localTransform();
-        for (const auto& child : static_cast<const Group&>(object).children())
-            drawObject(*child, toPixel, alpha);
+        float groupStretch = stretch(toPixel);
+        const auto& children = static_cast<const Group&>(object).children();
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (i + kPrefetchAhead < children.size()) prefetch(children[i + kPrefetchAhead].get());
+            drawObject(*children[i], toPixel, groupStretch, alpha);
+        }
         return;
     }
     // A rough test first: most of a big world is far off screen, and the exact test needs the
     // object's full transform, with its sine and cosine.
-    if (wellOffScreen(object, parentToPixel)) {
+    if (wellOffScreen(object, parentToPixel, parentStretch)) {
         ++stats_.culled;
         return;
     }
+    if (object.removed()) return;
     Affine toPixel = parentToPixel * object.localTransform();
     if (offScreen(toPixel, object.width(), object.height())) {
         ++stats_.culled;
@@ -135,12 +176,14 @@ void Renderer::drawObject(const DisplayObject& object, const Affine& parentToPix
     }
 }
 
-bool Renderer::wellOffScreen(const DisplayObject& object, const Affine& parentToPixel) const {
-    // Every corner lies within `reach` of the anchor point, however the object is turned.
+bool Renderer::wellOffScreen(const DisplayObject& object, const Affine& parentToPixel,
+                             float parentStretch) const {
+    // Every corner lies within `reach` of the anchor point, however the object is turned
+    // (the sum of the two sides is a little more than the diagonal, and needs no root).
     auto farSide = [](float anchor) { return std::max(std::abs(anchor), std::abs(1 - anchor)); };
     float reachX = farSide(object.anchorX) * object.width() * std::abs(object.xScale);
     float reachY = farSide(object.anchorY) * object.height() * std::abs(object.yScale);
-    float reach = std::hypot(reachX, reachY) * stretch(parentToPixel);
+    float reach = (reachX + reachY) * parentStretch;
     float px, py;
     parentToPixel.apply(object.x, object.y, px, py);
     return px + reach <= 0 || py + reach <= 0 || px - reach >= pixelWidth_ ||
@@ -174,20 +217,15 @@ void Renderer::drawImage(const Image& image, const Affine& toPixel, float alpha)
 
 void Renderer::drawTurnedCopy(const Image& image, SDL_Texture* source, const Affine& m,
                               SDL_Color color) {
-    // m = turn(angle) * scale(sx, sy); a negative sy is a mirror image before the turn.
-    float sx = std::hypot(m.a, m.b);
-    float sy = (m.a * m.d - m.b * m.c) / sx;
-    float degrees = std::atan2(m.b, m.a) * 180 / std::numbers::pi_v<float>;
-    auto flip = sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-    const RotatedCopy* copy = rotated_.get(image.texture(), source, degrees, sx * image.width(),
-                                           std::abs(sy) * image.height(), flip, frame_);
+    Turned turned = decompose(m, image.width(), image.height());
+    const RotatedCopy* copy = rotated_.get(image.texture(), source, turned.degrees, turned.box.w,
+                                           turned.box.h, turned.flip, frame_);
     if (!copy) {
         drawTexture(source, image.width(), image.height(), m, color, false);
         return;
     }
-    float cx, cy;
-    m.apply(image.width() / 2, image.height() / 2, cx, cy);
-    SDL_FRect dst{cx - copy->width / 2.0f, cy - copy->height / 2.0f,
+    float cx = turned.box.x + turned.box.w / 2, cy = turned.box.y + turned.box.h / 2;
+    SDL_FRect dst{std::round(cx - copy->width / 2.0f), std::round(cy - copy->height / 2.0f),
                   static_cast<float>(copy->width), static_cast<float>(copy->height)};
     SDL_SetTextureColorMod(copy->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(copy->texture, color.a);
@@ -241,31 +279,28 @@ void Renderer::drawTexture(SDL_Texture* texture, float width, float height, cons
                            SDL_Color color, bool opaque) {
     bool blend = !opaque || color.a < 255;
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    if (upright(toPixel)) {
-        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(texture, color.a);
-        int flip;
-        SDL_FRect dst = uprightBox(toPixel, width, height, flip);
-        if (flip)
-            SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-        else
-            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    if (!upright(toPixel)) {
+        // Measured on the software renderer in a race frame: turning per draw like this cost
+        // 53 ms, textured triangles (SDL_RenderGeometry) 168 ms; hence the rotated copies
+        // for what never turns.
+        Turned turned = decompose(toPixel, width, height);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &turned.box, turned.degrees, nullptr,
+                          turned.flip);
         return;
     }
-    // Turned: two textured triangles, tinted through their vertex colours.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        auto& v = vertices[i];
-        toPixel.apply(corners[i][0] * width, corners[i][1] * height, v.position.x, v.position.y);
-        v.color = color;
-        v.tex_coord = {corners[i][0], corners[i][1]};
+    int flip;
+    SDL_FRect dst = uprightBox(toPixel, width, height, flip);
+    if (software_) {
+        // Whole pixels keep the software renderer on its plain copy instead of a stretch.
+        dst = {std::round(dst.x), std::round(dst.y), std::round(dst.w), std::round(dst.h)};
     }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+    if (flip)
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    else
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
 
 }  // namespace skidline::engine::sdl

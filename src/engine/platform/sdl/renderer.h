@@ -40,8 +40,12 @@ class Renderer {
 
   private:
     void clear(const Stage& stage);
-    void drawObject(const DisplayObject& object, const Affine& parentToPixel, float parentAlpha);
-    bool wellOffScreen(const DisplayObject& object, const Affine& parentToPixel) const;
+    // `parentStretch` is the most the parent's map stretches anything, worked out once per
+    // group for all its children.
+    void drawObject(const DisplayObject& object, const Affine& parentToPixel, float parentStretch,
+                    float parentAlpha);
+    bool wellOffScreen(const DisplayObject& object, const Affine& parentToPixel,
+                       float parentStretch) const;
     bool offScreen(const Affine& toPixel, float width, float height) const;
     void drawImage(const Image& image, const Affine& toPixel, float alpha);
     void drawRect(const Rect& rect, const Affine& toPixel, float alpha);
