@@ -1,0 +1,21 @@
+#pragma once
+// The engine showcase: what runs at start until the game's own start-up takes over. Shapes
+// and pictures move with tweens, a tap on a shape makes it pulse, a button opens an alert,
+// "s" saves a screenshot into the data folder and the Back key offers to quit. It gives a
+// window, the headless harness and the scenario scripts something real to drive.
+
+#include "engine/engine.h"
+#include "engine/system/random.h"
+#include "engine/ui/dialogs.h"
+
+#include <filesystem>
+
+namespace skidline::engine::harness {
+
+inline constexpr const char* kShowcaseScene = "showcase";
+
+// Adds the showcase scene and goes to it. Everything given must outlive the engine's scenes.
+void startShowcase(Engine& engine, ui::Dialogs& dialogs, Random& random,
+                   std::filesystem::path dataFolder);
+
+}  // namespace skidline::engine::harness

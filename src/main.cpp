@@ -1,0 +1,181 @@
+// skidline: reads the command line, picks the platform, builds the engine and its dialogs,
+// starts what runs at launch, then runs a script through the harness or the frame loop
+// until the app is asked to quit.
+//
+//   skidline [--window WxH] [--data-dir DIR] [--assets DIR] [--seed N]
+//   skidline --headless|--offscreen [--seed N] [--data-dir DIR] [--assets DIR]
+//            [--script FILE] [--trace FILE]
+
+#include "engine/engine.h"
+#include "engine/harness/harness.h"
+#include "engine/harness/platform_choice.h"
+#include "engine/harness/script.h"
+#include "engine/harness/showcase_scene.h"
+#include "engine/system/log.h"
+#include "engine/system/paths.h"
+#include "engine/system/random.h"
+#include "engine/ui/dialogs.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace skidline;
+using engine::harness::kAllStepsRan;
+using engine::harness::kBadScript;
+using engine::harness::kStepFailed;
+
+struct Flags {
+    bool headless = false, offscreen = false;
+    std::string window = "1280x720";
+    std::optional<uint64_t> seed;
+    std::string dataDir, assets, script, trace;
+
+    bool virtualClock() const { return headless || offscreen; }
+};
+
+struct Size {
+    int width = 0, height = 0;
+};
+
+std::optional<Size> parseSize(const std::string& text) {
+    Size size;
+    char x = 0, rest = 0;
+    std::istringstream in(text);
+    if (!(in >> size.width >> x >> size.height) || x != 'x' || in >> rest) return std::nullopt;
+    if (size.width < 16 || size.height < 16 || size.width > 16384 || size.height > 16384)
+        return std::nullopt;
+    return size;
+}
+
+fs::path executableFolder(const char* argv0) {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) self = fs::absolute(argv0, error);
+    return self.parent_path();
+}
+
+// The `assets` folder beside the executable, else the installed one.
+std::optional<fs::path> defaultAssetRoot(const char* argv0) {
+    const fs::path folder = executableFolder(argv0);
+    for (const fs::path& candidate : {folder / "assets", folder / "../share/skidline/assets"}) {
+        std::error_code error;
+        if (fs::is_directory(candidate, error)) return fs::weakly_canonical(candidate, error);
+    }
+    return std::nullopt;
+}
+
+engine::harness::PlatformChoice platformChoice(const Flags& flags, Size size) {
+    using engine::harness::PlatformKind;
+    auto kind = flags.headless    ? PlatformKind::Headless
+                : flags.offscreen ? PlatformKind::Offscreen
+                                  : PlatformKind::Window;
+    return {kind, size.width, size.height};
+}
+
+// What runs at launch. The game's start-up will take the showcase's place here.
+void startGame(engine::Engine& engine, engine::ui::Dialogs& dialogs, engine::Random& random,
+               const fs::path& dataFolder) {
+    engine::harness::startShowcase(engine, dialogs, random, dataFolder);
+}
+
+int runScript(engine::Engine& engine, engine::ui::Dialogs& dialogs,
+              const engine::harness::Script& script, const Flags& flags) {
+    engine::harness::Harness harness(engine, dialogs);
+    if (flags.trace.empty()) return harness.run(script, std::cout);
+    std::ofstream trace(flags.trace, std::ios::trunc);
+    if (!trace) {
+        engine.log().say("skidline: cannot write the trace {}", flags.trace);
+        return kBadScript;
+    }
+    return harness.run(script, trace);
+}
+
+int run(const Flags& flags, const char* argv0) {
+    engine::Log log;
+    const auto size = parseSize(flags.window);
+    if (!size) {
+        log.say("skidline: --window takes WIDTHxHEIGHT in pixels, like 1280x720");
+        return kBadScript;
+    }
+    // Read the whole script first: a bad line anywhere stops the run before it starts.
+    std::optional<engine::harness::Script> script;
+    if (!flags.script.empty()) {
+        auto parsed = engine::harness::loadScript(flags.script);
+        if (!parsed.script) {
+            if (parsed.errorLine)
+                log.say("script line {}: {}", parsed.errorLine, parsed.error);
+            else
+                log.say("skidline: {}", parsed.error);
+            return kBadScript;
+        }
+        script = std::move(parsed.script);
+    }
+    std::optional<fs::path> assets =
+        flags.assets.empty() ? defaultAssetRoot(argv0) : std::optional<fs::path>(flags.assets);
+    if (!assets || !fs::is_directory(*assets)) {
+        log.say("skidline: no asset folder {}; pass --assets DIR",
+                assets ? assets->string() : "beside the executable");
+        return kStepFailed;
+    }
+    auto dataFolder = engine::documentsFolder(
+        log, flags.dataDir.empty() ? std::nullopt : std::optional<fs::path>(flags.dataDir));
+    if (!dataFolder) return kStepFailed;
+
+    auto platform = engine::harness::openPlatform(log, platformChoice(flags, *size));
+    if (!platform) {
+        log.say(
+            "skidline: no display could be opened. To run without one: skidline --headless "
+            "[--script FILE]");
+        return kStepFailed;
+    }
+    // A fixed seed where runs must repeat; a fresh one for play.
+    engine::Random random(flags.seed.value_or(flags.virtualClock() ? 1 : std::random_device{}()));
+    engine::Engine engine(log, std::move(platform), *assets);
+    engine::ui::Dialogs dialogs(engine);
+    startGame(engine, dialogs, random, *dataFolder);
+
+    int result = kAllStepsRan;
+    if (script)
+        result = runScript(engine, dialogs, *script, flags);
+    else
+        engine.run();
+    engine.scenes().shutdown();
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Flags flags;
+    CLI::App app{"Skidline, a top-down car racing game."};
+    auto* headless =
+        app.add_flag("--headless", flags.headless,
+                     "no window and no sound, on a virtual clock of 60 frames a second");
+    auto* offscreen = app.add_flag("--offscreen", flags.offscreen,
+                                   "software rendering without a display, on the virtual clock");
+    headless->excludes(offscreen);
+    app.add_option("--window", flags.window, "window (or offscreen frame) size, WIDTHxHEIGHT");
+    app.add_option("--seed", flags.seed, "random seed (1 by default with --headless/--offscreen)");
+    app.add_option("--data-dir", flags.dataDir, "folder for the profile and other saved files");
+    app.add_option("--assets", flags.assets, "the asset folder (Images/, sounds/, ...)");
+    app.add_option("--script", flags.script, "JSON Lines script of harness steps to run");
+    app.add_option("--trace", flags.trace, "file for the script's trace (default: stdout)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // --help exits 0; anything else is bad usage.
+        return app.exit(error) == 0 ? 0 : kBadScript;
+    }
+    return run(flags, argv[0]);
+}
