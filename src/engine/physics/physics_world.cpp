@@ -59,7 +59,12 @@ class World::Impl {
         world_.SetContactListener(&recorder_);
     }
 
-    void setGravity(float x, float y) { world_.SetGravity({toMetres(x), toMetres(y)}); }
+    void setGravity(float x, float y) {
+        gravity_ = {x, y};
+        world_.SetGravity({toMetres(x), toMetres(y)});
+    }
+    Gravity gravity() const { return gravity_; }
+    Iterations iterations() const { return iterations_; }
 
     void setIterations(Iterations iterations) {
         iterations_.velocity = std::max(iterations.velocity, 1);
@@ -176,6 +181,7 @@ class World::Impl {
     BodySync sync_;
     Origin origin_;
     Iterations iterations_;
+    Gravity gravity_;  // as set, in content units
     std::uint64_t nextId_ = 1;
 };
 
@@ -185,8 +191,14 @@ World::~World() = default;
 void World::setGravity(float x, float y) {
     impl_->setGravity(x, y);
 }
+Gravity World::gravity() const {
+    return impl_->gravity();
+}
 void World::setIterations(Iterations iterations) {
     impl_->setIterations(iterations);
+}
+Iterations World::iterations() const {
+    return impl_->iterations();
 }
 
 bool World::addBody(const ObjectPtr& object, const BodyDef& def) {

@@ -41,6 +41,10 @@ struct Iterations {
     int position = 3;
 };
 
+struct Gravity {
+    float x = 0, y = 0;  // content units per second squared
+};
+
 class World : public Service {
   public:
     explicit World(Log& log);
@@ -50,8 +54,10 @@ class World : public Service {
 
     // Content units per second squared; (0, 0) when never set. May be changed at any time.
     void setGravity(float x, float y);
+    Gravity gravity() const;
     // Solver passes per step, at least 1 each. May be changed at any time.
     void setIterations(Iterations iterations);
+    Iterations iterations() const;
 
     // Gives the object a body built from `def`. A fixture that cannot be built (a polygon
     // with fewer than 3 distinct points or no area, a circle without a radius, an empty box)
