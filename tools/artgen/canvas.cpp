@@ -57,7 +57,6 @@ double Canvas::alphaAt(int x, int y) const {
 
 void Canvas::writePng(const std::filesystem::path& file) const {
     flush();
-    std::filesystem::create_directories(file.parent_path());
     if (cairo_surface_write_to_png(surface_, file.c_str()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + file.string());
 }

@@ -36,7 +36,7 @@ class Canvas {
     // Coverage 0..1 of a mask pixel, or the alpha of a colour pixel.
     double alphaAt(int x, int y) const;
 
-    // Throws std::runtime_error when the file cannot be written.
+    // Throws std::runtime_error when the file cannot be written. Its folder must exist.
     void writePng(const std::filesystem::path& file) const;
 
   private:

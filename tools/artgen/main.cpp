@@ -3,8 +3,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "artwork.h"
 #include "buttons.h"
@@ -25,6 +33,29 @@ using namespace skidline;
 using namespace skidline::artgen;
 
 namespace {
+
+// PNG compression is most of the tool's time; the images are independent, so several are
+// compressed at once. Each file's bytes do not depend on the order.
+void writeAll(const std::vector<std::pair<const Canvas*, fs::path>>& files) {
+    std::atomic<size_t> next{0};
+    std::mutex failureLock;
+    std::string failure;
+    auto work = [&] {
+        for (size_t i = next++; i < files.size(); i = next++) {
+            try {
+                files[i].first->writePng(files[i].second);
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> lock(failureLock);
+                failure = e.what();
+            }
+        }
+    };
+    unsigned count = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < count; ++i) workers.emplace_back(work);
+    for (std::thread& t : workers) t.join();
+    if (!failure.empty()) throw std::runtime_error(failure);
+}
 
 void copyFont(const fs::path& font, const fs::path& licence, const fs::path& out) {
     fs::create_directories(out / "fonts");
@@ -59,9 +90,13 @@ int main(int argc, char** argv) {
             paintControls(art, face);
             paintScreens(art, face);
             paintGlyphs(art, face);
-            for (const Artwork& item : art.items()) item.canvas.writePng(out / item.file);
             Canvas sheet = contactSheet(art, face);
-            sheet.writePng(out / "contact_sheet.png");
+            std::vector<std::pair<const Canvas*, fs::path>> files;
+            files.emplace_back(&sheet, out / "contact_sheet.png");
+            for (const Artwork& item : art.items())
+                files.emplace_back(&item.canvas, out / item.file);
+            for (const auto& file : files) fs::create_directories(file.second.parent_path());
+            writeAll(files);
             log.say("artgen: wrote {} images to {}", art.items().size(), out.string());
         }
         copyFont(font, licence, out);

@@ -1,5 +1,6 @@
 #include "road_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -126,7 +127,15 @@ void paintPiece(Canvas& canvas, const rp::Piece& piece, uint32_t seed) {
             double x = px + 0.5 - ox, y = py + 0.5 - oy;
             Color c = asphaltAt(x, y, seed);
             double d = kEdgeReach;
-            for (const Segment& s : sides) d = std::min(d, distanceToSegment(s, x, y));
+            for (const Segment& s : sides) {
+                // Most pixels lie far from most sides: a box test spares the exact distance.
+                if (x < std::min(s.a.x, s.b.x) - kEdgeReach ||
+                    x > std::max(s.a.x, s.b.x) + kEdgeReach ||
+                    y < std::min(s.a.y, s.b.y) - kEdgeReach ||
+                    y > std::max(s.a.y, s.b.y) + kEdgeReach)
+                    continue;
+                d = std::min(d, distanceToSegment(s, x, y));
+            }
             double edge = 1 - smoothstep(0, kEdgeReach, d);
             c = c.darker(kEdgeDarkening * edge * edge);
             c.a = coverage[px] / 255.0;
