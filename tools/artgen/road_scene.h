@@ -6,7 +6,7 @@
 
 namespace skidline::artgen {
 
-// Null when the set lacks the road pieces or the grass.
+// Left blank when the set has no grass; pieces it lacks are left out.
 Canvas roadScene(const ArtSet& art);
 
 }  // namespace skidline::artgen
