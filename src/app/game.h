@@ -1,14 +1,16 @@
 #pragma once
 // The game's shared state: what the game's design calls its globals, held in one context that
 // main (or a test) builds and passes by reference. Member names follow the design (`edit`,
-// `particles`, `playerData`, `fader`, `gameState`, `myLevel`, `ad`, the three sounds), so the
-// screens and the race read like the design describes them.
+// `particles`, `playerData`, `fader`, `gameState`, `myLevel`, `ad`, the three sounds,
+// `playSound`), so the screens and the race read like the design describes them.
 //
 // The engine services are owned by whoever builds the Game and must outlive it.
 
 #include "app/player_data.h"
+#include "app/profile_store.h"
 #include "app/screen_metrics.h"
 #include "app/settings.h"
+#include "engine/audio/audio.h"
 #include "engine/engine.h"
 
 #include <filesystem>
@@ -17,7 +19,6 @@
 #include <string>
 
 namespace skidline::engine {
-class Audio;
 class WebClient;
 class Random;
 class DateTimeSource;
@@ -59,6 +60,7 @@ struct Services {
 
 class Game {
   public:
+    // Loads the settings (`edit`, start-up step 1); everything else is done by startUp().
     explicit Game(Services services);
     ~Game();
     Game(const Game&) = delete;
@@ -81,12 +83,41 @@ class Game {
     Settings edit;
     ScreenMetrics particles;
     PlayerData playerData;
-    std::shared_ptr<engine::Rect> fader;  // made by the title screen, lives until the end
+    std::shared_ptr<engine::Rect> fader;  // made by the title screen (makeFader), never removed
     std::string gameState = "waiting";    // the race: "waiting", "playing", "paused"
     std::shared_ptr<tracks::Level> myLevel;
-    std::unique_ptr<kit::Ad> ad;             // only when edit.adsActive
-    std::unique_ptr<text::BitmapText> text;  // displayText / removeText
-    // Sounds, playSound, saving the profile and the rest: see the app module's headers.
+    std::shared_ptr<kit::Values> values;     // tovLib.values
+    std::shared_ptr<kit::Ad> ad;             // tovLib.ad, only when edit.adsActive
+    std::shared_ptr<text::BitmapText> text;  // displayText / removeText
+
+    // The sounds (loaded by start-up). `sndMusic` is streamed.
+    engine::Sound sndEngine, sndClick, sndMusic;
+    // Plays `sound` on `channel`, repeated `loops` more times (-1: until stopped), when and
+    // only when `edit.soundsEnabled`; otherwise does nothing.
+    void playSound(engine::Sound sound, int channel, int loops);
+
+    // `playerData.save`: writes the whole profile to "playerData.txt". False, with a console
+    // line, when it cannot be written.
+    bool saveProfile();
+    // Start-up steps 8 and 9: loads the profile from its file, or gives it every default.
+    void openProfile();
+    const std::filesystem::path& profileFile() const { return profile_.file(); }
+
+    // `ld`'s `ok()`: true while the leaderboard is idle. Always true until the leaderboard
+    // plugs in its own.
+    std::function<bool()> leaderboardOk = [] { return true; };
+
+    // The app is going away: the window lost the focus, the app went to the background, or
+    // it is closing. Listeners run first (the race pauses), then the profile is saved.
+    engine::Subscription onGoingAway(std::function<void()> listener);
+    void goingAway();
+
+    // Handlers installed for the life of the app (the key handlers, app events).
+    engine::Subscriptions appHandlers;
+
+  private:
+    ProfileStore profile_;
+    engine::HandlerList<std::function<void()>> goingAwayListeners_;
 };
 
 }  // namespace skidline::app

@@ -4,8 +4,12 @@
 //
 // Lists are indexed from 1 as the game's design counts them: `best[track]`, `var[mission]`,
 // `car[n]`, `acc[n]`; use the 1-based accessors, never the vectors' own indices.
+//
+// A PlayerData made with no arguments holds the defaults of a new profile. Saving is
+// `Game::saveProfile()` (the design's `playerData.save`).
 
-#include <string>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace skidline::app {
@@ -33,18 +37,35 @@ class OneBasedList {
     std::vector<T> items_;
 };
 
+inline constexpr size_t kCarCount = 11;
+inline constexpr size_t kBestTimeSlots = 100;
+inline constexpr size_t kMissionSlots = 100;
+inline constexpr double kNoTime = 99999999;  // a track's best time before it has one
+
+// A list of `size` flags with only entry 1 set: the first car owned, the first mission open.
+inline OneBasedList<int> onlyFirstSet(size_t size) {
+    OneBasedList<int> flags(size, 0);
+    flags.set(1, 1);
+    return flags;
+}
+
 struct PlayerData {
-    bool musicOn = true;
+    bool musicOn = true;  // marks a profile that has been given its defaults
     bool soundsOn = true;
-    double ratetime = 0;                       // ms of racing towards the rate prompt
-    OneBasedList<double> best{100, 99999999};  // seconds per track; 99999999 = no time yet
-    OneBasedList<int> acc, spd, brk;           // ratings of the eleven cars
+    double ratetime = 0;  // ms of racing towards the rate prompt; -6000000000 once agreed
+    OneBasedList<double> best{kBestTimeSlots, kNoTime};  // seconds per track
+    // Ratings of the eleven cars, 1 to 10; `brk` is shown as "steering".
+    OneBasedList<int> acc{{1, 2, 3, 4, 5, 4, 5, 7, 7, 7, 10}};
+    OneBasedList<int> spd{{1, 2, 2, 3, 3, 6, 5, 5, 6, 8, 10}};
+    OneBasedList<int> brk{{2, 2, 3, 2, 3, 4, 5, 6, 7, 7, 10}};
     long long coins = 0;
-    int chosen = 1;                 // car driven, 1 to 11
-    int trackchosen = 1;            // 1 to max_missions
-    int difficulty = 1;             // tier 1 normal, 2 fast, 3 furious
-    OneBasedList<int> car{11, 0};   // owned cars
-    OneBasedList<int> var{100, 0};  // unlocked missions
+    int chosen = 1;                                       // car driven, 1 to 11
+    int trackchosen = 1;                                  // 1 to max_missions
+    int difficulty = 1;                                   // tier 1 normal, 2 fast, 3 furious
+    OneBasedList<int> car = onlyFirstSet(kCarCount);      // owned cars
+    OneBasedList<int> var = onlyFirstSet(kMissionSlots);  // unlocked missions
+
+    bool operator==(const PlayerData&) const = default;
 };
 
 }  // namespace skidline::app

@@ -21,4 +21,7 @@ struct Settings {
     std::string dreamloPublic;
 };
 
+// The settings with the configuration this build was given.
+Settings loadSettings();
+
 }  // namespace skidline::app

@@ -1,0 +1,62 @@
+#include "app/back_key.h"
+
+#include "app/fader.h"
+#include "engine/ui/dialogs.h"
+
+namespace skidline::app {
+
+namespace {
+
+void backToMainMenu(Game& game) {
+    fadeOut(game);
+    game.engine.animator().after(kFadeMs, [&game] { game.engine.scenes().gotoScene("menu2"); });
+}
+
+void onBackReleased(Game& game) {
+    const std::string screen = game.engine.scenes().currentName();
+    if (screen == "menu2")
+        showExitAlert(game);
+    else if (screen == "play")
+        pauseByBackKey(game);
+    else if (screen == "garage" || screen == "tracks")
+        backToMainMenu(game);
+}
+
+}  // namespace
+
+void installBackKey(Game& game) {
+    game.appHandlers += game.engine.input().onKey([&game](const engine::KeyEvent& key) {
+        const bool up = key.phase == engine::KeyPhase::Up;
+        game.log.say("key {} {}", up ? "up" : "down", key.name);
+        if (key.name != "back" || !up || !game.leaderboardOk()) return false;
+        onBackReleased(game);
+        return true;
+    });
+}
+
+void showExitAlert(Game& game) {
+    game.dialogs.showAlert("EXIT?", "Do you want to exit the game?", {"CANCEL", "EXIT"},
+                           [&game](engine::ui::AlertAnswer answer) {
+                               if (answer == 1) closeApp(game);
+                           });
+}
+
+void pauseByBackKey(Game& game) {
+    game.gameState = "paused";
+    game.dialogs.showAlert("GAME PAUSED", "Game is paused. Resume or quit?", {"RESUME", "QUIT"},
+                           [&game](engine::ui::AlertAnswer answer) {
+                               if (answer == 0) {
+                                   game.gameState = "playing";
+                               } else if (answer == 1) {
+                                   fadeOut(game);
+                                   game.engine.scenes().gotoScene("tracks");
+                               }
+                           });
+}
+
+void closeApp(Game& game) {
+    game.goingAway();
+    game.engine.requestQuit();
+}
+
+}  // namespace skidline::app

@@ -1,0 +1,45 @@
+#include "app/game.h"
+
+namespace skidline::app {
+
+Game::Game(Services services)
+    : log(services.log),
+      engine(services.engine),
+      dialogs(services.dialogs),
+      physics(services.physics),
+      audio(services.audio),
+      web(services.web),
+      random(services.random),
+      clock(services.clock),
+      urls(services.urls),
+      documents(std::move(services.documents)),
+      edit(loadSettings()),
+      profile_(documents / "playerData.txt", services.log) {}
+
+Game::~Game() = default;
+
+void Game::playSound(engine::Sound sound, int channel, int loops) {
+    if (edit.soundsEnabled) audio.play(sound, channel, loops);
+}
+
+bool Game::saveProfile() {
+    return profile_.save(playerData);
+}
+
+void Game::openProfile() {
+    playerData = profile_.open();
+}
+
+engine::Subscription Game::onGoingAway(std::function<void()> listener) {
+    return goingAwayListeners_.add(std::move(listener));
+}
+
+void Game::goingAway() {
+    goingAwayListeners_.dispatch([](auto& listener) {
+        listener();
+        return false;
+    });
+    saveProfile();
+}
+
+}  // namespace skidline::app

@@ -1,0 +1,50 @@
+#include "app/startup.h"
+
+#include "app/back_key.h"
+#include "app/screenshot.h"
+
+namespace skidline::app {
+
+namespace {
+
+void loadSounds(Game& game) {
+    game.sndEngine = game.audio.loadSound("sounds/engine.mp3");
+    game.sndClick = game.audio.loadSound("sounds/click.mp3");
+    game.sndMusic = game.audio.loadStream("sounds/music.mp3");
+}
+
+void setFullVolumes(engine::Audio& audio) {
+    audio.setMasterVolume(1);
+    for (int channel = engine::Audio::kFirstChannel; channel <= engine::Audio::kLastChannel;
+         ++channel)
+        audio.setVolume(channel, 1);
+}
+
+// Closing the window is answered like "EXIT"; losing the focus or going to the background
+// saves the profile, since the app may never come back.
+void installGoingAway(Game& game) {
+    game.appHandlers += game.engine.onAppEvent([&game](engine::AppEvent event) {
+        using engine::AppEvent;
+        if (event == AppEvent::FocusLost || event == AppEvent::Suspend || event == AppEvent::Quit)
+            game.goingAway();
+    });
+}
+
+}  // namespace
+
+void startUp(Game& game) {
+    // Step 1, the settings, was done when the Game was made.
+    game.particles = measureScreen(game.engine.stage().metrics());
+    // Step 6, the status bar: a desktop has none to hide.
+    loadSounds(game);
+    game.openProfile();
+    game.saveProfile();
+    setFullVolumes(game.audio);
+    game.engine.scenes().gotoScene("menu");
+    installBackKey(game);
+    if (game.edit.musicEnabled) game.audio.play(game.sndMusic, kMusicChannel, -1);
+    installScreenshotKey(game);
+    installGoingAway(game);
+}
+
+}  // namespace skidline::app
