@@ -50,9 +50,9 @@ inline AsphaltPart rect(double x0, double y0, double x1, double y1) {
 }
 
 // A band between radii rIn and rOut around (cx, cy) from angle a0 to a1 (degrees, measured
-// from +x toward +y, i.e. clockwise on screen), cut into convex quads of at most `step` degrees.
+// from +x toward +y, i.e. clockwise on screen), cut into convex quads of at most `step` degrees (small enough that the drawn bends look round).
 inline void band(std::vector<AsphaltPart>& out, double cx, double cy, double rIn, double rOut,
-                 double a0, double a1, double step = 15) {
+                 double a0, double a1, double step = 5) {
     int n = static_cast<int>(std::ceil(std::abs(a1 - a0) / step));
     for (int i = 0; i < n; ++i) {
         double t0 = (a0 + (a1 - a0) * i / n) * kPi / 180;
