@@ -1,0 +1,127 @@
+#include "text/bitmap_text.h"
+
+#include "text/glyph_file.h"
+
+#include <algorithm>
+
+namespace skidline::text {
+
+namespace {
+
+constexpr float kPitch = 50;
+// Scales at or beyond these bounds are not applied to the glyphs themselves.
+constexpr float kLeastScale = 0;
+constexpr float kGreatestScale = 10;
+
+bool gone(const std::weak_ptr<engine::Image>& glyph) {
+    auto object = glyph.lock();
+    return !object || object->removed();
+}
+
+}  // namespace
+
+BitmapText::BitmapText(engine::Engine& engine) : engine_(engine) {}
+
+void BitmapText::displayText(std::string_view text, GlyphList& glyphs, float x, float y,
+                             float scale, const engine::GroupPtr& parent, Align align,
+                             Animation mode) {
+    removeText(glyphs);
+    glyphs.clear();
+    forgetGone();
+
+    const float n = static_cast<float>(text.size());
+    const float p = kPitch * scale;
+    const bool scaleGlyphs = scale > kLeastScale && scale < kGreatestScale;
+    Shown shown{std::string(text), x, y, parent, parent != nullptr, {}};
+    for (size_t index = 0; index < text.size(); ++index) {
+        const int position = static_cast<int>(index) + 1;
+        auto glyph = makeGlyph(text[index]);
+        glyphs.push_back(glyph);
+        shown.glyphs.push_back(glyph);
+
+        glyph->y = y;
+        glyph->alpha = 0;
+        if (parent)
+            parent->insert(glyph);
+        else
+            engine_.stage().insert(glyph);
+        if (scaleGlyphs) glyph->xScale = glyph->yScale = scale;
+
+        const float i = static_cast<float>(position);
+        switch (align) {
+            case Align::Left:
+                glyph->x = x + i * p - p / 2;
+                break;
+            case Align::Center:
+                glyph->x = x + i * p - n * p / 2 - p / 2;
+                break;
+            case Align::Right:
+                glyph->x = x + i * p - n * p - p / 2;
+                break;
+        }
+        animateGlyph(engine_.animator(), glyph, position, scale, mode);
+    }
+    if (!shown.glyphs.empty()) shown_.push_back(std::move(shown));
+}
+
+void BitmapText::removeText(GlyphList& glyphs) {
+    for (const auto& glyph : glyphs)
+        if (glyph) glyph->removeSelf();
+}
+
+std::vector<ShownText> BitmapText::shownTexts() {
+    forgetGone();
+    std::vector<ShownText> texts;
+    for (const Shown& shown : shown_) {
+        if (!onScreen(shown)) continue;
+        ShownText text{shown.text, shown.x, shown.y};
+        if (auto parent = shown.parent.lock())
+            parent->localToContent(shown.x, shown.y, text.x, text.y);
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+std::shared_ptr<engine::Image> BitmapText::makeGlyph(char character) {
+    return engine::Image::make(glyphTexture(character));
+}
+
+const std::shared_ptr<engine::Texture>& BitmapText::glyphTexture(char character) {
+    const auto slot = static_cast<unsigned char>(character);
+    if (!lookedUp_[slot]) {
+        lookedUp_[slot] = true;
+        if (auto file = glyphFile(character))
+            // A missing image is told on the console by the resources, once.
+            textures_[slot] = engine_.resources().image(*file);
+        else
+            engine_.log().say("no glyph for character 0x{:02x}: drawn as a blank", slot);
+    }
+    if (textures_[slot]) return textures_[slot];
+    if (!blankLookedUp_) {
+        blankLookedUp_ = true;
+        blank_ = engine_.resources().image(kBlankGlyph);
+    }
+    return blank_;
+}
+
+void BitmapText::forgetGone() {
+    std::erase_if(shown_, [](const Shown& shown) {
+        return std::all_of(shown.glyphs.begin(), shown.glyphs.end(), gone);
+    });
+}
+
+bool BitmapText::onScreen(const Shown& shown) const {
+    if (shown.hasParent && shown.parent.expired()) return false;
+    const engine::DisplayObject* root = engine_.stage().rootPtr().get();
+    for (const auto& weak : shown.glyphs) {
+        auto glyph = weak.lock();
+        if (!glyph || glyph->removed()) continue;
+        for (const engine::DisplayObject* up = glyph.get(); up; up = up->parent()) {
+            if (!up->isVisible) break;
+            if (up == root) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace skidline::text
