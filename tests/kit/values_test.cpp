@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace skidline::kit {
@@ -15,6 +15,10 @@ struct ScreenCase {
     const char* name;
     int pixelWidth, pixelHeight;
     float l, w, r, t, h, b;  // worked out by hand from the letterbox of 1280 x 720
+
+    friend std::ostream& operator<<(std::ostream& out, const ScreenCase& c) {
+        return out << c.name;
+    }
 };
 
 class ScreenValuesTest : public ::testing::TestWithParam<ScreenCase> {};
@@ -67,6 +71,8 @@ struct FitCase {
     std::optional<float> maxHeight;
     float expected;
     size_t measurements;
+
+    friend std::ostream& operator<<(std::ostream& out, const FitCase& c) { return out << c.name; }
 };
 
 class FitTextTest : public ::testing::TestWithParam<FitCase> {};

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace skidline::text {
@@ -22,6 +23,10 @@ struct LayoutCase {
     float x, scale;
     Align align;
     std::vector<float> centres;  // worked out by hand from the 50-unit pitch
+
+    friend std::ostream& operator<<(std::ostream& out, const LayoutCase& c) {
+        return out << c.name;
+    }
 };
 
 class LayoutTest : public TextFixture, public ::testing::WithParamInterface<LayoutCase> {};

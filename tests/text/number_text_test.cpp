@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
+#include <ostream>
 
 namespace skidline::text {
 namespace {
@@ -10,6 +10,10 @@ namespace {
 struct NumberCase {
     double value;
     const char* text;
+
+    friend std::ostream& operator<<(std::ostream& out, const NumberCase& c) {
+        return out << c.text;
+    }
 };
 
 class NumberTextTest : public ::testing::TestWithParam<NumberCase> {};
