@@ -2,6 +2,7 @@
 
 #include "app/fader.h"
 #include "engine/ui/dialogs.h"
+#include "kit/ad.h"
 
 namespace skidline::app {
 
@@ -29,6 +30,8 @@ void installBackKey(Game& game) {
         const bool up = key.phase == engine::KeyPhase::Up;
         game.log.say("key {} {}", up ? "up" : "down", key.name);
         if (key.name != "back" || !up || !game.leaderboardOk()) return false;
+        // A shown interstitial closes itself on Back; the screen behind it stays.
+        if (game.ad && game.ad->showing()) return false;
         onBackReleased(game);
         return true;
     });

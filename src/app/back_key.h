@@ -5,7 +5,8 @@
 //   play          pauses the race whatever its state, with the "GAME PAUSED" alert
 //   garage/tracks fades to black over 400 ms and shows menu2 400 ms after the key
 //   menu          nothing here: the title screen's own handler closes the app
-// It then reports the key as handled. Presses of Back and all other keys are passed on.
+// It then reports the key as handled. Presses of Back and all other keys are passed on, and
+// so is a release while an interstitial ad shows (the ad closes itself on it).
 
 #include "app/game.h"
 

@@ -1,5 +1,9 @@
 #include "app/game.h"
 
+#include "kit/ad.h"
+#include "kit/values.h"
+#include "text/bitmap_text.h"
+
 namespace skidline::app {
 
 Game::Game(Services services)
@@ -14,6 +18,7 @@ Game::Game(Services services)
       urls(services.urls),
       documents(std::move(services.documents)),
       edit(loadSettings()),
+      text(std::make_shared<text::BitmapText>(services.engine)),
       profile_(documents / "playerData.txt", services.log) {}
 
 Game::~Game() = default;

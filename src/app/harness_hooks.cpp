@@ -1,6 +1,7 @@
 #include "app/harness_hooks.h"
 
 #include "app/player_data_json.h"
+#include "text/harness_hooks.h"
 
 #include <charconv>
 
@@ -36,6 +37,7 @@ bool profileMatches(const PlayerData& data, const nlohmann::json& wanted) {
 }
 
 void registerHarnessHooks(Game& game, engine::harness::Harness& harness) {
+    text::registerHarnessHooks(*game.text, harness);
     harness.addDumpSection("profile", [&game] { return toJson(game.playerData); });
     harness.addCondition("profile", [&game](const nlohmann::json& wanted) {
         return profileMatches(game.playerData, wanted);

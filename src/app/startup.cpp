@@ -2,6 +2,9 @@
 
 #include "app/back_key.h"
 #include "app/screenshot.h"
+#include "kit/ad.h"
+#include "kit/in_house_interstitial.h"
+#include "kit/values.h"
 
 namespace skidline::app {
 
@@ -34,12 +37,19 @@ void installGoingAway(Game& game) {
 
 void startUp(Game& game) {
     // Step 1, the settings, was done when the Game was made.
-    game.particles = measureScreen(game.engine.stage().metrics());
+    const engine::ContentMetrics& screen = game.engine.stage().metrics();
+    game.values = std::make_shared<kit::Values>(screen, kit::fontMeasure(game.engine.resources()));
+    game.particles = measureScreen(screen);
+    // No ad network is reachable from a desktop: our own interstitial stands in for one.
+    if (game.edit.adsActive)
+        game.ad = std::make_shared<kit::Ad>(
+            game.engine, std::make_unique<kit::InHouseInterstitial>(game.engine));
     // Step 6, the status bar: a desktop has none to hide.
     loadSounds(game);
     game.openProfile();
     game.saveProfile();
     setFullVolumes(game.audio);
+    if (game.ad) game.ad->init(game.edit.adAppKey, false);
     game.engine.scenes().gotoScene("menu");
     installBackKey(game);
     if (game.edit.musicEnabled) game.audio.play(game.sndMusic, kMusicChannel, -1);
