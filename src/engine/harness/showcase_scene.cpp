@@ -197,11 +197,16 @@ class ShowcaseScene : public Scene {
 
 }  // namespace
 
-void startShowcase(Engine& engine, ui::Dialogs& dialogs, Random& random,
-                   std::filesystem::path dataFolder) {
+void addShowcaseScene(Engine& engine, ui::Dialogs& dialogs, Random& random,
+                      std::filesystem::path dataFolder) {
     engine.scenes().add(kShowcaseScene, [&engine, &dialogs, &random, dataFolder] {
         return std::make_unique<ShowcaseScene>(engine, dialogs, random, dataFolder);
     });
+}
+
+void startShowcase(Engine& engine, ui::Dialogs& dialogs, Random& random,
+                   std::filesystem::path dataFolder) {
+    addShowcaseScene(engine, dialogs, random, std::move(dataFolder));
     engine.scenes().gotoScene(kShowcaseScene);
 }
 

@@ -14,7 +14,11 @@ namespace skidline::engine::harness {
 
 inline constexpr const char* kShowcaseScene = "showcase";
 
-// Adds the showcase scene and goes to it. Everything given must outlive the engine's scenes.
+// Adds the showcase scene, entered by name like any other (a script's {"goto": "showcase"}).
+// Everything given must outlive the engine's scenes.
+void addShowcaseScene(Engine& engine, ui::Dialogs& dialogs, Random& random,
+                      std::filesystem::path dataFolder);
+// Adds it and goes to it: what runs at start while there is no game start-up.
 void startShowcase(Engine& engine, ui::Dialogs& dialogs, Random& random,
                    std::filesystem::path dataFolder);
 
