@@ -1,20 +1,28 @@
-// skidline: reads the command line, picks the platform, builds the engine and its dialogs,
-// starts what runs at launch, then runs a script through the harness or the frame loop
-// until the app is asked to quit.
+// skidline: reads the command line, picks the platform, builds the engine and its services
+// and the game on them, registers the game's screens and starts the game, then runs a script
+// through the harness or the frame loop until the app is asked to quit.
 //
 //   skidline [--window WxH] [--data-dir DIR] [--assets DIR] [--seed N]
 //   skidline --headless|--offscreen [--seed N] [--data-dir DIR] [--assets DIR]
 //            [--script FILE] [--trace FILE]
 
+#include "app/game.h"
+#include "app/harness_hooks.h"
+#include "app/startup.h"
+#include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/harness/harness.h"
 #include "engine/harness/platform_choice.h"
 #include "engine/harness/script.h"
 #include "engine/harness/showcase_scene.h"
+#include "engine/physics/physics_world.h"
+#include "engine/system/date_time.h"
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
 #include "engine/system/random.h"
+#include "engine/system/url_opener.h"
 #include "engine/ui/dialogs.h"
+#include "engine/web/web_client.h"
 
 #include <CLI/CLI.hpp>
 
@@ -83,22 +91,56 @@ engine::harness::PlatformChoice platformChoice(const Flags& flags, Size size) {
     return {kind, size.width, size.height};
 }
 
-// What runs at launch. The game's start-up will take the showcase's place here.
-void startGame(engine::Engine& engine, engine::ui::Dialogs& dialogs, engine::Random& random,
-               const fs::path& dataFolder) {
-    engine::harness::startShowcase(engine, dialogs, random, dataFolder);
+// Every screen the game can be in, registered by name before start-up opens the title. The
+// engine's showcase stays reachable for scripts ({"goto": "showcase"}).
+void registerScenes(app::Game& game, engine::Random& random) {
+    engine::harness::addShowcaseScene(game.engine, game.dialogs, random, game.documents);
 }
 
-int runScript(engine::Engine& engine, engine::ui::Dialogs& dialogs,
-              const engine::harness::Script& script, const Flags& flags) {
-    engine::harness::Harness harness(engine, dialogs);
+void registerModuleHarnessHooks(app::Game& game, engine::harness::Harness& harness) {
+    app::registerHarnessHooks(game, harness);
+}
+
+int runScript(app::Game& game, const engine::harness::Script& script, const Flags& flags) {
+    engine::harness::Harness harness(game.engine, game.dialogs);
+    registerModuleHarnessHooks(game, harness);
     if (flags.trace.empty()) return harness.run(script, std::cout);
     std::ofstream trace(flags.trace, std::ios::trunc);
     if (!trace) {
-        engine.log().say("skidline: cannot write the trace {}", flags.trace);
+        game.log.say("skidline: cannot write the trace {}", flags.trace);
         return kBadScript;
     }
     return harness.run(script, trace);
+}
+
+// The engine's services and the game on them, for one run. Services update once a frame in
+// the order added: physics, then web answers, then the dialogs.
+int runGame(engine::Engine& engine, engine::Random& random, const fs::path& dataFolder,
+            const std::optional<engine::harness::Script>& script, const Flags& flags) {
+    engine::Log& log = engine.log();
+    engine::physics::World physics(log);
+    engine.addService(&physics);
+    engine::WebClient web;
+    engine.addService(&web);
+    engine::ui::Dialogs dialogs(engine);
+    engine::Audio audio(engine.platform().audio(), log);
+    engine::LocalTimeSource clock;
+    engine::UrlOpener urls(log);
+    int result = kAllStepsRan;
+    {
+        app::Game game(
+            {log, engine, dialogs, physics, audio, web, random, clock, urls, dataFolder});
+        registerScenes(game, random);
+        app::startUp(game);
+        if (script)
+            result = runScript(game, *script, flags);
+        else
+            engine.run();
+        engine.scenes().shutdown();
+    }
+    engine.removeService(&web);
+    engine.removeService(&physics);
+    return result;
 }
 
 int run(const Flags& flags, const char* argv0) {
@@ -142,16 +184,7 @@ int run(const Flags& flags, const char* argv0) {
     // A fixed seed where runs must repeat; a fresh one for play.
     engine::Random random(flags.seed.value_or(flags.virtualClock() ? 1 : std::random_device{}()));
     engine::Engine engine(log, std::move(platform), *assets);
-    engine::ui::Dialogs dialogs(engine);
-    startGame(engine, dialogs, random, *dataFolder);
-
-    int result = kAllStepsRan;
-    if (script)
-        result = runScript(engine, dialogs, *script, flags);
-    else
-        engine.run();
-    engine.scenes().shutdown();
-    return result;
+    return runGame(engine, random, *dataFolder, script, flags);
 }
 
 }  // namespace
