@@ -59,6 +59,27 @@ TEST_F(AnimatorTest, DelayedTweenStartsFromTheValueItFindsWhenItStartsMoving) {
     EXPECT_EQ(completedAt, 9);
 }
 
+// Due times that fall on a frame are reached on that frame, whichever frame they were started
+// on, although the frame times and the due times are rounded differently.
+TEST_F(AnimatorTest, TimesThatFallOnAFrameAreReachedOnThatFrameFromAnyStartingFrame) {
+    for (long start = 0; start < 250; ++start) {
+        SCOPED_TRACE(start);
+        long timerAt = 0, tweenAt = 0, delayedAt = 0;
+        const long begin = engine->frameCount();
+        animator().after(400, [&] { timerAt = engine->frameCount(); });
+        animator().to(
+            box, {.time = 400, .alpha = 1, .onComplete = [&] { tweenAt = engine->frameCount(); }});
+        animator().to(box, {.time = 100, .delay = 100, .xScale = 1, .onComplete = [&] {
+                                delayedAt = engine->frameCount();
+                            }});
+        runFrames(24);
+        EXPECT_EQ(timerAt - begin, 24);
+        EXPECT_EQ(tweenAt - begin, 24);
+        EXPECT_EQ(delayedAt - begin, 12);
+        runFrames(1);  // the next one starts a frame later
+    }
+}
+
 TEST_F(AnimatorTest, TimersFireAtTheirFrameEarliestDueFirstThenInStartOrder) {
     animator().after(50, say("a"));
     animator().after(45, say("b"));

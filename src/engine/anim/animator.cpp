@@ -6,6 +6,10 @@ namespace skidline::engine {
 
 namespace {
 
+// Frame times are sums of 1000/60 ms steps, so a due time that falls on a frame may differ
+// from that frame's time by rounding alone. Within this much (ms) it counts as reached.
+constexpr double kTimeTolerance = 1e-6;
+
 // One animated property: where it starts (read when the tween starts moving) and ends.
 struct Track {
     float DisplayObject::*field;
@@ -109,7 +113,7 @@ void Animator::update(double now) {
 
     std::vector<std::shared_ptr<Timer>> due;
     for (auto& t : timers_)
-        if (t->due <= now) due.push_back(t);
+        if (t->due <= now + kTimeTolerance) due.push_back(t);
     std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
     for (auto& timer : due) {
         if (!timer->alive) continue;  // cancelled by an earlier callback
@@ -126,7 +130,7 @@ void Animator::update(double now) {
             tween->alive = false;
             continue;
         }
-        if (now < tween->begin) continue;
+        if (now + kTimeTolerance < tween->begin) continue;
         if (!tween->moving) {
             tween->moving = true;
             auto& p = tween->params;
@@ -139,7 +143,7 @@ void Animator::update(double now) {
         }
         double duration = tween->params.time;
         double progress = duration > 0 ? (now - tween->begin) / duration : 1;
-        bool done = progress >= 1;
+        bool done = now - tween->begin + kTimeTolerance >= duration;
         for (auto& track : tween->tracks)
             (*object).*track.field =
                 done ? track.to
