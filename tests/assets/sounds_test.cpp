@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,15 @@ struct MusicDeleter {
 
 class SoundsTest : public ::testing::Test {
   protected:
-    // One mono device at the files' own rate, so decoded samples are the files' samples.
-    static void SetUpTestSuite() {
+    // A mono device at the files' own rate, so decoded samples are the files' samples. The
+    // dummy driver plays nowhere, whatever sound hardware the machine has or lacks.
+    void SetUp() override {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         Mix_Init(MIX_INIT_MP3);
         ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
     }
-    static void TearDownTestSuite() {
+    void TearDown() override {
         Mix_CloseAudio();
         Mix_Quit();
         SDL_Quit();
@@ -82,6 +85,10 @@ struct SoundCase {
     const char* file;
     double minSeconds, maxSeconds;
 };
+
+void PrintTo(const SoundCase& c, std::ostream* out) {
+    *out << c.file;
+}
 
 class EverySound : public SoundsTest, public ::testing::WithParamInterface<SoundCase> {};
 

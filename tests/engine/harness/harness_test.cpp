@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ struct Timing {
     const char* script;
     long frames;
 };
+
+void PrintTo(const Timing& t, std::ostream* out) {
+    *out << t.script;
+}
 
 class VirtualTime : public HarnessTest, public ::testing::WithParamInterface<Timing> {};
 
@@ -125,6 +130,10 @@ struct AlertAnswerCase {
     const char* step;
     ui::AlertAnswer answer;
 };
+
+void PrintTo(const AlertAnswerCase& c, std::ostream* out) {
+    *out << c.step;
+}
 
 class AlertStep : public HarnessTest, public ::testing::WithParamInterface<AlertAnswerCase> {};
 
