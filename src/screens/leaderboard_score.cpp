@@ -1,0 +1,19 @@
+#include "screens/leaderboard_score.h"
+
+#include "text/number_text.h"
+
+namespace skidline::screens {
+
+double leaderboardScore(const app::PlayerData& profile) {
+    constexpr double kPointsPerSecond = 10000;
+    double score = 0;
+    for (size_t entry = 1; entry <= app::kBestTimeSlots; ++entry)
+        score += kPointsPerSecond / profile.best[entry];
+    return score;
+}
+
+void submitToLeaderboard(app::Game& game, double score) {
+    game.log.say("leaderboard: score {} (no leaderboard to submit it to)", text::numberText(score));
+}
+
+}  // namespace skidline::screens

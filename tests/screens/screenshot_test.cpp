@@ -1,0 +1,208 @@
+// The menu screens drawn for real by the offscreen renderer, at 16:9 and at 4:3: each screen
+// is drawn (not a blank or nearly blank frame), and at 4:3 the room above and below the
+// content area is used the way the screen metrics say.
+
+#include "app/game.h"
+#include "app/startup.h"
+#include "engine/audio/audio.h"
+#include "engine/harness/platform_choice.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/offscreen_fixture.h"
+#include "engine/system/date_time.h"
+#include "engine/system/random.h"
+#include "engine/system/url_opener.h"
+#include "engine/ui/dialogs.h"
+#include "engine/web/web_client.h"
+#include "screens/register_scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace skidline::screens {
+namespace {
+
+using engine::sdl::Picture;
+using engine::sdl::Rgb;
+
+// A whole game over the offscreen platform, started the way the app starts, in a data folder
+// of its own.
+class OffscreenGame {
+  public:
+    OffscreenGame(engine::Log& log, int width, int height, const std::filesystem::path& data) {
+        auto made = engine::harness::openPlatform(
+            log, {engine::harness::PlatformKind::Offscreen, width, height});
+        if (!made) return;
+        platform = made.get();
+        engine = std::make_unique<engine::Engine>(log, std::move(made), SKIDLINE_TEST_ASSETS);
+        physics = std::make_unique<engine::physics::World>(log);
+        engine->addService(physics.get());
+        web = std::make_unique<engine::WebClient>();
+        engine->addService(web.get());
+        dialogs = std::make_unique<engine::ui::Dialogs>(*engine);
+        audio = std::make_unique<engine::Audio>(platform->audio(), log);
+        urls = std::make_unique<engine::UrlOpener>(
+            log, [](const std::vector<std::string>&) { return true; });
+        game = std::make_unique<app::Game>(app::Services{log, *engine, *dialogs, *physics, *audio,
+                                                         *web, random, clock, *urls, data});
+        // No interstitial over the screens being photographed.
+        game->edit.adsActive = false;
+        registerScenes(*game);
+        app::startUp(*game);
+    }
+    ~OffscreenGame() {
+        if (!engine) return;
+        engine->scenes().shutdown();
+        game.reset();
+        dialogs.reset();
+        engine->removeService(web.get());
+        engine->removeService(physics.get());
+    }
+
+    void runFor(double ms) {
+        const double until = engine->now() + ms;
+        while (engine->now() < until - 1e-6) engine->step();
+    }
+
+    engine::Platform* platform = nullptr;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::physics::World> physics;
+    std::unique_ptr<engine::WebClient> web;
+    std::unique_ptr<engine::ui::Dialogs> dialogs;
+    std::unique_ptr<engine::Audio> audio;
+    engine::Random random{1};
+    engine::FixedTimeSource clock{engine::DateTime{2024, 1, 5, 9, 3, 7}};
+    std::unique_ptr<engine::UrlOpener> urls;
+    std::unique_ptr<app::Game> game;
+};
+
+int distinctColours(const Picture& picture) {
+    std::set<int> colours;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2) {
+            Rgb c = picture.at(x, y);
+            colours.insert(c.r << 16 | c.g << 8 | c.b);
+        }
+    return static_cast<int>(colours.size());
+}
+
+bool isBlack(Rgb c) {
+    return c.r < 8 && c.g < 8 && c.b < 8;
+}
+
+struct ShotCase {
+    int width, height;
+    const char* screen;
+};
+void PrintTo(const ShotCase& c, std::ostream* out) {
+    *out << c.screen << " at " << c.width << "x" << c.height;
+}
+
+class ScreenShotTest : public ::testing::TestWithParam<ShotCase> {
+  protected:
+    ScreenShotTest() {
+        log.setEcho(false);
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 ("screens_shot_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "data");
+    }
+    ~ScreenShotTest() override { std::filesystem::remove_all(folder); }
+
+    // The screen, its fade-in over, as the offscreen renderer draws it.
+    std::unique_ptr<Picture> shoot(const ShotCase& c) {
+        OffscreenGame run(log, c.width, c.height, folder / "data");
+        if (!run.engine) {
+            ADD_FAILURE() << "no offscreen platform";
+            return nullptr;
+        }
+        run.runFor(100);
+        if (std::string(c.screen) != "menu") run.engine->scenes().gotoScene(c.screen);
+        run.runFor(1200);
+        const auto file = folder / (std::string(c.screen) + ".png");
+        EXPECT_TRUE(run.platform->saveScreenshot(file));
+        // Kept for a look by hand when asked for.
+        if (const char* keep = std::getenv("SKIDLINE_KEEP_SCREENSHOTS"))
+            std::filesystem::copy_file(file,
+                                       std::filesystem::path(keep) /
+                                           (std::string(c.screen) + "_" + std::to_string(c.width) +
+                                            "x" + std::to_string(c.height) + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        auto picture = std::make_unique<Picture>(file);
+        EXPECT_TRUE(picture->valid());
+        EXPECT_EQ(picture->width(), c.width);
+        EXPECT_EQ(picture->height(), c.height);
+        return picture;
+    }
+
+    engine::Log log;
+    std::filesystem::path folder;
+};
+
+// A black frame, a frame still behind the fader, or one with a lone picture has few colours;
+// the pictures, buttons and glyphs of a real screen give many.
+TEST_P(ScreenShotTest, IsDrawn) {
+    const ShotCase& c = GetParam();
+    auto picture = shoot(c);
+    ASSERT_TRUE(picture && picture->valid());
+    EXPECT_GT(distinctColours(*picture), 200);
+    const int pixels = picture->width() * picture->height();
+    const int black = picture->count(0, 0, picture->width(), picture->height(), isBlack);
+    if (std::string(c.screen) == "menu")
+        EXPECT_LT(black, pixels * 95 / 100);  // a black screen with the icon and the prompt
+    else
+        EXPECT_LT(black, pixels / 4);  // the menus' picture fills the screen
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenShotTest,
+    ::testing::Values(ShotCase{1280, 720, "menu"}, ShotCase{1280, 720, "menu2"},
+                      ShotCase{1280, 720, "garage"}, ShotCase{1280, 720, "tracks"},
+                      ShotCase{1024, 768, "menu"}, ShotCase{1024, 768, "menu2"},
+                      ShotCase{1024, 768, "garage"}, ShotCase{1024, 768, "tracks"}),
+    [](const auto& info) {
+        return std::string(info.param.screen) + "_" + std::to_string(info.param.width) + "x" +
+               std::to_string(info.param.height);
+    });
+
+// At 1024 x 768 the 1280 x 720 content area is drawn at 0.8 in rows 96 to 671, with 96 rows
+// of room above and below that belong to the visible screen. The title puts its icon at the
+// top of the visible screen and its prompt 100 units above the bottom, so both reach into
+// that room; the rest of the title is black.
+TEST_F(ScreenShotTest, AtFourThreeTheTitleReachesIntoTheRoomAboveAndBelow) {
+    auto picture = shoot({1024, 768, "menu"});
+    ASSERT_TRUE(picture && picture->valid());
+    const auto drawn = [](Rgb c) { return !isBlack(c); };
+    EXPECT_GT(picture->count(112, 0, 912, 96, drawn), 1000);    // the icon
+    EXPECT_GT(picture->count(250, 672, 780, 768, drawn), 500);  // "tap to play!"
+    EXPECT_EQ(picture->count(0, 0, 150, 96, drawn), 0);
+    EXPECT_EQ(picture->count(900, 0, 1024, 96, drawn), 0);
+    EXPECT_EQ(picture->count(0, 672, 250, 768, drawn), 0);
+    EXPECT_EQ(picture->count(780, 672, 1024, 768, drawn), 0);
+}
+
+class FourThreeMenuTest : public ScreenShotTest {};
+
+// The menus' picture (1680 x 960 units) is made to fill a 4:3 screen: no black band is left
+// above or below the content area.
+TEST_P(FourThreeMenuTest, ThePictureFillsTheRoomAboveAndBelow) {
+    auto picture = shoot(GetParam());
+    ASSERT_TRUE(picture && picture->valid());
+    for (auto [top, bottom] : {std::pair{0, 96}, std::pair{672, 768}}) {
+        SCOPED_TRACE(top);
+        EXPECT_LT(picture->count(0, top, 1024, bottom, isBlack), 1024 * 96 / 100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, FourThreeMenuTest,
+                         ::testing::Values(ShotCase{1024, 768, "menu2"},
+                                           ShotCase{1024, 768, "garage"},
+                                           ShotCase{1024, 768, "tracks"}),
+                         [](const auto& info) { return std::string(info.param.screen); });
+
+}  // namespace
+}  // namespace skidline::screens
