@@ -23,6 +23,9 @@
 #include "engine/system/url_opener.h"
 #include "engine/ui/dialogs.h"
 #include "engine/web/web_client.h"
+#include "race/harness_hooks.h"
+#include "race/race_scene.h"
+#include "screens/register_scenes.h"
 
 #include <CLI/CLI.hpp>
 
@@ -94,11 +97,14 @@ engine::harness::PlatformChoice platformChoice(const Flags& flags, Size size) {
 // Every screen the game can be in, registered by name before start-up opens the title. The
 // engine's showcase stays reachable for scripts ({"goto": "showcase"}).
 void registerScenes(app::Game& game, engine::Random& random) {
+    screens::registerScenes(game);
+    race::registerScenes(game);
     engine::harness::addShowcaseScene(game.engine, game.dialogs, random, game.documents);
 }
 
 void registerModuleHarnessHooks(app::Game& game, engine::harness::Harness& harness) {
     app::registerHarnessHooks(game, harness);
+    race::registerHarnessHooks(game, harness);
 }
 
 int runScript(app::Game& game, const engine::harness::Script& script, const Flags& flags) {
