@@ -46,14 +46,20 @@ void showExitAlert(Game& game) {
 
 void pauseByBackKey(Game& game) {
     game.gameState = "paused";
+    showPauseAlert(game, [&game] {
+        fadeOut(game);
+        game.engine.scenes().gotoScene("tracks");
+    });
+}
+
+void showPauseAlert(Game& game, std::function<void()> quit) {
     game.dialogs.showAlert("GAME PAUSED", "Game is paused. Resume or quit?", {"RESUME", "QUIT"},
-                           [&game](engine::ui::AlertAnswer answer) {
-                               if (answer == 0) {
+                           [&game, quit = std::move(quit)](engine::ui::AlertAnswer answer) {
+                               if (game.engine.scenes().currentName() != "play") return;
+                               if (answer == 0)
                                    game.gameState = "playing";
-                               } else if (answer == 1) {
-                                   fadeOut(game);
-                                   game.engine.scenes().gotoScene("tracks");
-                               }
+                               else if (answer == 1)
+                                   quit();
                            });
 }
 

@@ -10,6 +10,8 @@
 
 #include "app/game.h"
 
+#include <functional>
+
 namespace skidline::app {
 
 // Installs the handler for the life of the app (into game.appHandlers).
@@ -22,6 +24,12 @@ void showExitAlert(Game& game);
 // opens. "RESUME" sets "playing"; "QUIT" starts the fade to black and changes to `tracks` at
 // once. The race calls it too when the app goes away mid-race.
 void pauseByBackKey(Game& game);
+
+// The race's pause alert, "GAME PAUSED": "RESUME" sets `gameState` to "playing" and "QUIT"
+// calls `quit`; any other dismissal leaves the race paused. The Back key and the race's pause
+// button both use it (their QUITs differ). An answer that comes once the race has been left
+// does nothing.
+void showPauseAlert(Game& game, std::function<void()> quit);
 
 // Asks the app to close, the way closing the window does: the going-away listeners run, the
 // profile is saved, and the frame loop stops.

@@ -115,6 +115,20 @@ TEST_F(BackKeyTest, QuitLeavesTheRaceAtOnceWhileTheFadeRuns) {
     EXPECT_FALSE(openAlert());
 }
 
+TEST_F(BackKeyTest, PauseAnswersAfterTheRaceHasGoneDoNothing) {
+    for (std::string button : {"RESUME", "QUIT"}) {
+        SCOPED_TRACE(button);
+        launch();
+        engine->scenes().gotoScene("play");
+        pressKey("back");
+        engine->scenes().gotoScene("menu2");  // the race ended behind the alert
+        ASSERT_TRUE(pressAlertButton(button));
+        runFor(1000);
+        EXPECT_EQ(scene(), "menu2");
+        EXPECT_EQ(game->gameState, "paused");
+    }
+}
+
 TEST_F(BackKeyTest, BackDuringThePauseAlertOnlyClosesIt) {
     engine->scenes().gotoScene("play");
     game->gameState = "playing";
