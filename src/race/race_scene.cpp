@@ -1,0 +1,386 @@
+#include "race/race_scene.h"
+
+#include "app/back_key.h"
+#include "app/fader.h"
+#include "app/startup.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/dialogs.h"
+#include "race/camera.h"
+#include "tracks/level_loader.h"
+
+#include <string>
+
+namespace skidline::race {
+
+namespace {
+
+using engine::physics::Contact;
+
+constexpr int kTileRows = 50, kTileColumns = 50;
+constexpr const char* kTileImages[] = {"grass", "bg2", "bg1", "bg3", "bg4"};  // by track
+
+constexpr float kCarWidth = 64, kCarHeight = 128;
+// The player's car's outline about its centre, nose up.
+constexpr float kCarOutline[] = {-1, -63, 19,  -56, 25,  -32, 25,  49,
+                                 2,  58,  -26, 49,  -27, -33, -21, -55};
+
+constexpr float kTouchAreaAlpha = 0.01f;  // invisible, yet touchable
+constexpr float kDimmedAlpha = 0.3f;
+constexpr double kEngineFadeInMs = 1000;
+constexpr double kQuitFadeMs = 400, kQuitLeaveMs = 700;
+
+// The world the race is built in; the level sets its own iterations when it loads.
+constexpr engine::physics::Iterations kRaceIterations{.velocity = 2, .position = 4};
+
+std::string tileImage(int track) {
+    const int index = track >= 1 && track <= 5 ? track - 1 : 0;
+    return std::string("Images/") + kTileImages[index] + ".png";
+}
+
+TouchArea areaOf(const engine::DisplayObject& area) {
+    return {area.x, area.y, area.contentWidth(), area.contentHeight()};
+}
+
+}  // namespace
+
+RaceScene::RaceScene(app::Game& game) : game_(game), timers_(game.engine.animator()), hud_(game) {}
+
+RaceScene::~RaceScene() = default;
+
+// ---- building ------------------------------------------------------------------------------
+
+void RaceScene::create() {
+    game_.physics.setGravity(0, 0);
+    game_.physics.setIterations(kRaceIterations);
+    game_.physics.start();
+
+    backgroundGroup_ = engine::Group::make();
+    backgroundGroup_->name = "backgroundGroup";
+    backgroundGroup_->x = game_.particles.centerX;
+    backgroundGroup_->y = game_.particles.centerY;
+    view()->insert(backgroundGroup_);
+
+    const std::string levelName = "level" + std::to_string(game_.playerData.trackchosen);
+    tracks::LevelLoader loader(game_.engine, game_.physics);
+    tracks::OpenedLevel opened = loader.openLevel(levelName, view());
+    if (!opened) {
+        // Nothing to race on: the scene shows nothing and goes back once it is shown.
+        game_.log.say("race: {}", opened.error);
+        return;
+    }
+    level_ = opened.level;
+    game_.myLevel = level_;
+
+    buildBackground();
+    buildPlayerCar();
+    findLevelObjects();
+    buildControls();
+    rules_ = std::make_unique<RaceRules>(
+        game_, timers_, *level_,
+        RaceRules::Hooks{.raceTime = [this] { return hud_.raceTime; },
+                         .leaveForTracks = [this] { leaveForTracks(); }});
+}
+
+void RaceScene::buildBackground() {
+    auto texture = game_.engine.resources().image(tileImage(game_.playerData.trackchosen));
+    const float w = texture ? static_cast<float>(texture->width()) : 0;
+    const float h = texture ? static_cast<float>(texture->height()) : 0;
+    const float cx = game_.particles.centerX, cy = game_.particles.centerY;
+    backgroundTiles_.reserve(kTileRows * kTileColumns);
+    for (int r = 1; r <= kTileRows; ++r) {
+        for (int c = 1; c <= kTileColumns; ++c) {
+            auto tile = engine::Image::make(texture);
+            tile->staticRotation = true;
+            // In the group's own coordinates.
+            tile->x = cx - 25 * w + static_cast<float>(c) * w;
+            tile->y = cy - 25 * h + static_cast<float>(r) * h;
+            backgroundGroup_->insert(tile);
+            backgroundTiles_.push_back(tile);
+        }
+    }
+}
+
+void RaceScene::buildPlayerCar() {
+    playerCoord_ = level_->findLayerObject("player", "player_coord");
+    const std::string image = "Images/car" + std::to_string(9 + game_.playerData.chosen) + ".png";
+    playerCar_ = engine::Image::make(game_.engine.resources().image(image), kCarWidth, kCarHeight);
+    playerCar_->name = "playerCar";
+    if (playerCoord_) {
+        playerCoord_->shown->alpha = 0;
+        playerCar_->x = playerCoord_->shown->x;
+        playerCar_->y = playerCoord_->shown->y;
+    }
+    view()->insert(playerCar_);
+
+    engine::physics::FixtureDef outline;
+    outline.shape = engine::physics::ShapeKind::Polygon;
+    outline.vertices.assign(std::begin(kCarOutline), std::end(kCarOutline));
+    outline.density = 1;
+    outline.friction = 0;
+    outline.bounce = 0;
+    engine::physics::BodyDef body;
+    body.type = engine::physics::BodyType::Dynamic;
+    body.fixtures = {outline};
+    game_.physics.addBody(playerCar_, body);
+}
+
+void RaceScene::findLevelObjects() {
+    enemyCar_ = level_->findLayerObject("enemy", "enemy");
+    blockade_ = level_->findLayerObject("objects", "blockade");
+    unlock_ = level_->findLayerObject("objects", "unlock");
+    finish_ = level_->findLayerObject("objects", "finish");
+    if (blockade_) blockade_->shown->alpha = 0;
+    if (unlock_) unlock_->shown->alpha = 0;
+    if (finish_) {
+        // Above every other level object, below the car and the controls made after it.
+        finish_->shown->toFront();
+        finish_->shown->alpha = 0.01f;
+    }
+}
+
+void RaceScene::buildControls() {
+    const app::ScreenMetrics& m = game_.particles;
+    auto picture = [this](const char* name, float x, float y) {
+        auto image =
+            engine::Image::make(game_.engine.resources().image("Images/" + std::string(name)));
+        image->name = name;
+        image->x = x;
+        image->y = y;
+        view()->insert(image);
+        return image;
+    };
+    auto touchArea = [this](const engine::DisplayObject& over, float widths, float heights) {
+        auto area = engine::Rect::make(widths * over.width(), heights * over.height());
+        area->x = over.x;
+        area->y = over.y;
+        area->alpha = kTouchAreaAlpha;
+        view()->insert(area);
+        return area;
+    };
+
+    acc_ = picture("acc.png", m.screenRight - 150, m.screenBottom - 180);
+    reverseButton_ = picture("reverse.png", acc_->x, m.centerY);
+    reverseButton_->alpha = kDimmedAlpha;
+    leftArrow_ = picture("arrow.png", m.screenLeft + 150, m.screenBottom - 180);
+    leftArrow_->rotation = 180;
+    rightArrow_ = picture("arrow.png", m.screenLeft + 440, m.screenBottom - 180);
+    accArea_ = touchArea(*acc_, 4, 2);
+    accArea_->name = "acc_area";
+    rightArea_ = touchArea(*rightArrow_, 2.5f, 2);
+    rightArea_->name = "right_area";
+    leftArea_ = touchArea(*leftArrow_, 2.5f, 2);
+    leftArea_->name = "left_area";
+    pauseButton_ = picture("pause.png", m.centerX, 0);
+    pauseButton_->y = m.screenTop + pauseButton_->height() / 2 + 10;
+    pauseButton_->alpha = kDimmedAlpha;
+}
+
+// ---- showing -------------------------------------------------------------------------------
+
+void RaceScene::show(engine::Phase phase) {
+    if (phase == engine::Phase::Will) {
+        if (game_.fader) {
+            game_.engine.animator().cancelAll(game_.fader.get());
+            game_.fader->toFront();
+        }
+        game_.engine.input().setMultitouch(true);
+        return;
+    }
+    if (!level_) {
+        app::fadeIn(game_, kEngineFadeInMs);
+        leaveForTracks();
+        return;
+    }
+    installHandlers();
+    app::fadeIn(game_, kEngineFadeInMs);
+    resetRace();
+    game_.playSound(game_.sndEngine, app::kEngineChannel, -1);
+}
+
+void RaceScene::installHandlers() {
+    engine::Engine& engine = game_.engine;
+    whileShown_ +=
+        engine.onFrame([this](const engine::FrameEvent& frame) { frameClock(frame.time); });
+    whileShown_ += engine.onFrame([this](const engine::FrameEvent&) { drivePlayer(); });
+    whileShown_ += engine.onFrame([this](const engine::FrameEvent&) { driveOpponent(); });
+    whileShown_ += game_.physics.onContact(playerCar_, [this](const Contact& contact) {
+        rules_->playerContact(contact.phase, level_->objectOf(contact.other).get());
+    });
+    if (enemyCar_)
+        whileShown_ += game_.physics.onContact(enemyCar_->shown, [this](const Contact& contact) {
+            rules_->enemyContact(contact.phase, level_->objectOf(contact.other).get(), opponent_);
+        });
+    whileShown_ += engine.onFrame([this](const engine::FrameEvent&) {
+        centreCamera(game_.particles, *playerCar_, *backgroundGroup_, *level_);
+    });
+    whileShown_ +=
+        engine.onFrame([this](const engine::FrameEvent&) { hud_.countdown(frameDelta_); });
+    installTouchAreas();
+
+    // Keys and game controllers set the same flags as the touch areas; a controller's Start is
+    // the Back key.
+    whileShown_ += engine.input().onKey([this](const engine::KeyEvent& key) {
+        if (auto back = asBackKey(key)) return game_.engine.input().key(*back);
+        return controls_.key(key);
+    });
+    // Going away mid-race pauses it as the Back key does, so the cars wait for the player.
+    whileShown_ += game_.onGoingAway([this] {
+        if (game_.gameState != "paused") app::pauseByBackKey(game_);
+    });
+}
+
+void RaceScene::installTouchAreas() {
+    auto area = [this](const std::shared_ptr<engine::Rect>& rect, Control control) {
+        whileShown_ += rect->onTouch([this, rect, control](const engine::TouchEvent& touch) {
+            controls_.touch(control, touch.phase, touch.x, touch.y, areaOf(*rect));
+            return true;
+        });
+    };
+    area(accArea_, Control::Accelerator);
+    area(rightArea_, Control::Right);
+    area(leftArea_, Control::Left);
+    whileShown_ += pauseButton_->onTap([this](const engine::TapEvent&) {
+        pause();
+        return true;
+    });
+    whileShown_ += reverseButton_->onTouch([this](const engine::TouchEvent& touch) {
+        controls_.touchReverse(touch.phase);
+        return true;
+    });
+}
+
+void RaceScene::resetRace() {
+    frameDelta_ = 0;
+    lastFrameTime_ = 0;
+    const app::PlayerData& profile = game_.playerData;
+    const size_t chosen = static_cast<size_t>(profile.chosen);
+    car_.reset({profile.acc[chosen], profile.spd[chosen], profile.brk[chosen]});
+    opponent_ = OpponentDriver(missionNumber(profile, game_.edit.max_missions),
+                               game_.edit.difficulty_modifier, game_.edit.max_missions);
+    hud_.reset();
+    rules_->reset();
+    if (tracks::Layer* path = level_->layer(5))
+        for (auto& waypoint : path->objects) waypoint->shown->alpha = 0;
+    game_.gameState = "waiting";
+    timers_.after(CountdownHud::kArmingMs, [this] { hud_.arm(); });
+}
+
+// ---- the frame -----------------------------------------------------------------------------
+
+void RaceScene::frameClock(double now) {
+    frameDelta_ = now - lastFrameTime_;
+    lastFrameTime_ = now;
+    hud_.update({.frameDelta = frameDelta_,
+                 .raceOver = rules_->raceOver,
+                 .engineRevving = car_.flags.engineRevving,
+                 .playerSpeed = car_.playerSpeed,
+                 .playerCar = playerCar_.get(),
+                 .backgroundGroup = backgroundGroup_.get()});
+}
+
+void RaceScene::drivePlayer() {
+    if (game_.gameState != "playing") return;
+    Pose pose{playerCar_->x, playerCar_->y, playerCar_->rotation};
+    if (autopilot_) {
+        const std::vector<Point> loop = waypointLoop();
+        autopilot_->drive(frameDelta_, pose, car_, loop, controls_);
+    }
+    DriveResult shown =
+        car_.drive(frameDelta_, rules_->playerOnRoad, rules_->playerOnObstacle, pose);
+    playerCar_->x = static_cast<float>(pose.x);
+    playerCar_->y = static_cast<float>(pose.y);
+    playerCar_->rotation = static_cast<float>(pose.rotation);
+    reverseButton_->alpha = shown.reverseButtonAlpha;
+}
+
+void RaceScene::driveOpponent() {
+    if (game_.gameState != "playing" || !enemyCar_) return;
+    const tracks::Layer* path = level_->layer(5);
+    const int waypointCount = path ? static_cast<int>(path->objects.size()) : 0;
+    std::optional<Point> waypoint;
+    if (auto target = level_->findLayerObject("path", opponent_.targetName()))
+        waypoint = Point{target->shown->x, target->shown->y};
+    engine::DisplayObject& shown = *enemyCar_->shown;
+    Pose pose{shown.x, shown.y, shown.rotation};
+    opponent_.drive(frameDelta_, waypoint, rules_->enemyOnRoad, rules_->enemyFinishCount,
+                    waypointCount, pose);
+    shown.x = static_cast<float>(pose.x);
+    shown.y = static_cast<float>(pose.y);
+    shown.rotation = static_cast<float>(pose.rotation);
+}
+
+std::vector<Point> RaceScene::waypointLoop() const {
+    std::vector<Point> loop;
+    if (const tracks::Layer* path = level_ ? level_->layer(5) : nullptr)
+        for (const auto& waypoint : path->objects)
+            loop.push_back({waypoint->shown->x, waypoint->shown->y});
+    return loop;
+}
+
+// ---- pausing and leaving -------------------------------------------------------------------
+
+void RaceScene::pause() {
+    if (game_.gameState != "playing") return;
+    game_.gameState = "paused";
+    app::showPauseAlert(game_, [this] {
+        app::fadeOut(game_, kQuitFadeMs);
+        timers_.after(kQuitLeaveMs, [this] { leaveForTracks(); });
+    });
+}
+
+void RaceScene::setAutopilot(bool on) {
+    if (on && !autopilot_) autopilot_.emplace();
+    if (!on && autopilot_) {
+        autopilot_->stop(controls_);
+        autopilot_.reset();
+    }
+}
+
+void RaceScene::leaveForTracks() {
+    if (left_) return;
+    left_ = true;
+    game_.engine.scenes().gotoScene("tracks");
+}
+
+void RaceScene::hide(engine::Phase phase) {
+    if (phase == engine::Phase::Will) {
+        left_ = true;
+        timers_.cancelAll();
+        whileShown_.clear();
+        game_.engine.input().setMultitouch(false);
+        hud_.removeHud();
+        game_.saveProfile();
+        game_.audio.stop(app::kEngineChannel);
+        // A pause dialog left open would otherwise stand over the next screen.
+        if (auto open = game_.dialogs.openAlert(); open && open->title == "GAME PAUSED")
+            game_.dialogs.dismissAlert();
+    }
+    game_.engine.scenes().removeHidden();
+}
+
+void RaceScene::destroy() {
+    for (auto& tile : backgroundTiles_) tile->removeSelf();
+    backgroundTiles_.clear();
+    if (backgroundGroup_) backgroundGroup_->removeSelf();
+    for (const engine::ObjectPtr& object : std::initializer_list<engine::ObjectPtr>{
+             acc_, rightArrow_, leftArrow_, playerCar_, rightArea_, leftArea_, accArea_,
+             pauseButton_, reverseButton_})
+        if (object) object->removeSelf();
+    rules_.reset();
+    if (level_) level_->closeLevel();
+    if (game_.myLevel == level_) game_.myLevel.reset();
+    level_.reset();
+    game_.physics.stop();
+}
+
+RaceScene* currentRace(app::Game& game) {
+    if (game.engine.scenes().currentName() != RaceScene::kName) return nullptr;
+    return dynamic_cast<RaceScene*>(game.engine.scenes().current());
+}
+
+void registerScenes(app::Game& game) {
+    game.engine.scenes().add(RaceScene::kName,
+                             [&game] { return std::make_unique<RaceScene>(game); });
+}
+
+}  // namespace skidline::race
