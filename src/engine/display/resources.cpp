@@ -29,6 +29,16 @@ Texture::~Texture() {
     if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
 }
 
+std::shared_ptr<Texture> Texture::adopt(void* surface, std::string name) {
+    auto* pixels = static_cast<SDL_Surface*>(surface);
+    auto texture = std::make_shared<Texture>();
+    texture->path_ = std::move(name);
+    texture->width_ = pixels ? pixels->w : 0;
+    texture->height_ = pixels ? pixels->h : 0;
+    texture->surface_ = pixels;
+    return texture;
+}
+
 Font::~Font() {
     // Closed before library_ lets go of the font library.
     if (handle_) TTF_CloseFont(static_cast<TTF_Font*>(handle_));

@@ -15,6 +15,9 @@ class Log;
 class Texture {
   public:
     ~Texture();
+    // Takes over pixels made elsewhere (a captured frame): an SDL_Surface in
+    // SDL_PIXELFORMAT_ARGB8888. `name` stands where a file's path would.
+    static std::shared_ptr<Texture> adopt(void* surface, std::string name);
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& path() const { return path_; }  // as asked for, under the asset root

@@ -21,6 +21,9 @@ struct TurnCase {
     bool staticRotation;
     int whiteX, whiteY, greenX, greenY, emptyX, emptyY;
 };
+void PrintTo(const TurnCase& c, std::ostream* out) {
+    *out << c.rotation << (c.staticRotation ? " degrees, from a copy" : " degrees");
+}
 
 class TurnedImageTest : public OffscreenFixture, public ::testing::WithParamInterface<TurnCase> {};
 
@@ -66,6 +69,9 @@ struct LetterboxCase {
     int width, height;
     std::vector<std::pair<int, int>> bars, content;
 };
+void PrintTo(const LetterboxCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
 
 class LetterboxTest : public OffscreenFixture,
                       public ::testing::WithParamInterface<LetterboxCase> {};
@@ -116,6 +122,9 @@ struct PartlyVisibleCase {
     float width, height, x, y, rotation, anchor;
     int sampleX, sampleY;
 };
+void PrintTo(const PartlyVisibleCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class PartlyVisibleTest : public OffscreenFixture,
                           public ::testing::WithParamInterface<PartlyVisibleCase> {};
@@ -188,6 +197,9 @@ struct FadeCase {
     bool groupVisible, imageVisible;
     int grey;  // white over black
 };
+void PrintTo(const FadeCase& c, std::ostream* out) {
+    *out << "grey " << c.grey;
+}
 
 class FadeTest : public OffscreenFixture, public ::testing::WithParamInterface<FadeCase> {};
 
@@ -309,6 +321,35 @@ TEST_F(ScreenshotTest, TextIsDrawnInItsColourAndRedrawnWhenItChanges) {
     text->setText("Skidline Skidline");
     auto longer = shoot();
     EXPECT_GT(longer->count(0, 0, 1280, 720, bluish), inked * 3 / 2);
+}
+
+// The frame is captured at 1280 x 720 and shown again at half size in the top-left quarter.
+TEST_F(ScreenshotTest, ACapturedFrameCanBeShownAsAnImage) {
+    open();
+    EXPECT_EQ(platform->captureFrame(), nullptr);  // nothing drawn yet
+    stage().background = {0, 0, 1, 1};
+    auto rect = Rect::make(200, 200);
+    rect->fill = {1, 0, 0, 1};
+    rect->x = 300;
+    rect->y = 360;
+    stage().insert(rect);
+    engine->step();
+
+    auto captured = platform->captureFrame();
+    ASSERT_NE(captured, nullptr);
+    EXPECT_EQ(captured->width(), 1280);
+    EXPECT_EQ(captured->height(), 720);
+    rect->removeSelf();
+    stage().background = {0, 0, 0, 1};
+    auto shown = Image::make(captured);
+    shown->anchorX = shown->anchorY = 0;
+    shown->xScale = shown->yScale = 0.5f;
+    stage().insert(shown);
+
+    auto shot = shoot();
+    EXPECT_EQ(shot->at(150, 180), kRedRgb);         // the rect, at half size
+    EXPECT_EQ(shot->at(500, 100), kBlueRgb);        // the captured background
+    EXPECT_EQ(shot->at(900, 500), (Rgb{0, 0, 0}));  // today's background
 }
 
 TEST_F(ScreenshotTest, NoScreenshotBeforeTheFirstFrame) {

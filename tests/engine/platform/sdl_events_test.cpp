@@ -154,6 +154,10 @@ struct KeyCase {
     const char* name;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SdlKeyTest : public SdlEventsTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(SdlKeyTest, KeysArriveByTheirEngineNames) {
@@ -205,6 +209,10 @@ struct AxisCase {
     std::vector<float> amounts;
     std::vector<std::string> keys;
 };
+
+void PrintTo(const AxisCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class SdlAxisTest : public SdlEventsTest, public ::testing::WithParamInterface<AxisCase> {};
 

@@ -51,5 +51,50 @@ TEST_F(WindowScreenshotTest, SavesWhatWasPresented) {
     EXPECT_EQ(shot->at(320, 30), (Rgb{0, 0, 0}));
 }
 
+class WindowEventsTest : public OffscreenFixture {
+  protected:
+    void SetUp() override {
+        auto made = SdlPlatform::open(log, windowOptions());
+        if (!made) GTEST_SKIP() << "no window here: " << log.lines().back();
+        platform = made.get();
+        engine = std::make_unique<Engine>(log, std::move(made), folder);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        keys = engine->input().onKey([this](const KeyEvent& e) {
+            if (e.phase == KeyPhase::Down) pressed.push_back(e.name);
+            return false;
+        });
+    }
+    void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = sym;
+            e.key.keysym.mod = mod;
+            SDL_PushEvent(&e);
+        }
+    }
+    Subscription keys;
+    std::vector<std::string> pressed;
+};
+
+TEST_F(WindowEventsTest, TheStageFollowsTheWindowsSize) {
+    EXPECT_EQ(stage().metrics().pixelWidth, 640);
+    EXPECT_EQ(stage().metrics().pixelHeight, 480);
+    SDL_SetWindowSize(platform->sdlWindow(), 800, 400);
+    engine->step();
+    EXPECT_EQ(stage().metrics().pixelWidth, 800);
+    EXPECT_EQ(stage().metrics().pixelHeight, 400);
+}
+
+TEST_F(WindowEventsTest, F11AndAltEnterSwitchFullscreen) {
+    key(SDLK_F11);
+    engine->step();
+    EXPECT_TRUE(platform->fullscreen());
+    key(SDLK_RETURN, KMOD_RALT);
+    engine->step();
+    EXPECT_FALSE(platform->fullscreen());
+    EXPECT_EQ(pressed, std::vector<std::string>{"f11"});
+}
+
 }  // namespace
 }  // namespace skidline::engine::sdl

@@ -95,9 +95,8 @@ SDL_Texture* RectTextures::get(const RectLook& look, long frame) {
         return found->second.handle.get();
     }
     SDL_Surface* surface = rasterizeRect(look);
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    SDL_Texture* texture = surface ? makeTexture(renderer_, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     entries_.emplace(look, Entry{TextureHandle(texture, life_), frame});
     return texture;
 }

@@ -254,8 +254,7 @@ bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) {
 
 std::shared_ptr<Texture> SdlPlatform::captureFrame() {
     SDL_Surface* frame = readFrame();
-    if (frame) SDL_FreeSurface(frame);
-    return nullptr;
+    return frame ? Texture::adopt(frame, "captured frame") : nullptr;
 }
 
 void SdlPlatform::setFullscreen(bool on) {

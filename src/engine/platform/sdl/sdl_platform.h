@@ -64,6 +64,7 @@ class SdlPlatform : public Platform {
 
     // For benchmarks and tests of the backend itself.
     SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
+    SDL_Window* sdlWindow() const { return window_; }  // nullptr offscreen
     const Renderer& renderer() const { return *renderer_; }
     std::string rendererName() const;
     bool vsync() const { return vsync_; }

@@ -27,14 +27,12 @@ SDL_Texture* TextTextures::get(const Text& text, long frame) {
     if (font && !text.text().empty()) {
         SDL_Surface* surface =
             TTF_RenderUTF8_Blended(font, text.text().c_str(), {255, 255, 255, 255});
-        SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+        SDL_Texture* texture = surface ? makeTexture(renderer_, surface) : nullptr;
         if (surface) SDL_FreeSurface(surface);
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (texture)
             entry.handle = TextureHandle(texture, life_);
-        } else {
+        else
             log_.say("cannot draw text \"{}\": {}", text.text(), SDL_GetError());
-        }
     }
     SDL_Texture* texture = entry.handle.get();
     entries_.emplace(&text, std::move(entry));

@@ -37,6 +37,15 @@ void TextureHandle::release() {
     texture_ = nullptr;
 }
 
+SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
 bool surfaceIsOpaque(SDL_Surface* surface) {
     Uint32 key = 0;
     if (SDL_GetColorKey(surface, &key) == 0) return false;
@@ -67,11 +76,10 @@ const UploadedImage* uploadImage(Texture& texture, SDL_Renderer* renderer, const
 
     auto uploaded = std::make_shared<UploadedImage>();
     auto* surface = static_cast<SDL_Surface*>(texture.surface());
-    SDL_Texture* made = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    SDL_Texture* made = surface ? makeTexture(renderer, surface) : nullptr;
     uploaded->texture = TextureHandle(made, life);
     if (made) {
         uploaded->opaque = surfaceIsOpaque(surface);
-        SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     } else {
         log.say("cannot upload image {}: {}", texture.path(),
                 surface ? SDL_GetError() : "no pixels");
