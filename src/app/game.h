@@ -60,7 +60,7 @@ struct Services {
 
 class Game {
   public:
-    // Loads the settings (`edit`, start-up step 1); everything else is done by startUp().
+    // Loads the settings (`edit`), the first thing start-up needs; startUp() does the rest.
     explicit Game(Services services);
     ~Game();
     Game(const Game&) = delete;
@@ -99,7 +99,7 @@ class Game {
     // `playerData.save`: writes the whole profile to "playerData.txt". False, with a console
     // line, when it cannot be written.
     bool saveProfile();
-    // Start-up steps 8 and 9: loads the profile from its file, or gives it every default.
+    // Loads the profile from its file, or gives it every default (see ProfileStore::open).
     void openProfile();
     const std::filesystem::path& profileFile() const { return profile_.file(); }
 

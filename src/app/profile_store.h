@@ -14,7 +14,7 @@ class ProfileStore {
   public:
     ProfileStore(std::filesystem::path file, engine::Log& log);
 
-    // Reads the file (start-up steps 8 and 9). A profile that has `musicOn` is kept as it is
+    // Reads the file at start-up. A profile that has `musicOn` is kept as it is
     // (see fromJson for missing fields); no file, a file without `musicOn`, or one that could
     // not be read (moved aside by the storage) gives a new profile with every default.
     PlayerData open();

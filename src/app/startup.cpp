@@ -36,7 +36,8 @@ void installGoingAway(Game& game) {
 }  // namespace
 
 void startUp(Game& game) {
-    // Step 1, the settings, was done when the Game was made.
+    // The settings were loaded when the Game was made. The order below is the game's: the
+    // profile exists before the title is shown, the keys work from the title on.
     const engine::ContentMetrics& screen = game.engine.stage().metrics();
     game.values = std::make_shared<kit::Values>(screen, kit::fontMeasure(game.engine.resources()));
     game.particles = measureScreen(screen);
@@ -44,7 +45,7 @@ void startUp(Game& game) {
     if (game.edit.adsActive)
         game.ad = std::make_shared<kit::Ad>(
             game.engine, std::make_unique<kit::InHouseInterstitial>(game.engine));
-    // Step 6, the status bar: a desktop has none to hide.
+    // A desktop has no status bar to hide; a phone platform would hide it here.
     loadSounds(game);
     game.openProfile();
     game.saveProfile();
