@@ -106,12 +106,17 @@ class ScreenShotTest : public ::testing::TestWithParam<ShotCase> {
   protected:
     ScreenShotTest() {
         log.setEcho(false);
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 ("screens_shot_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::remove_all(folder);
+        // A folder of its own: test programs run side by side.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "skidline-shots-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
+        folder = pattern;
         std::filesystem::create_directories(folder / "data");
     }
-    ~ScreenShotTest() override { std::filesystem::remove_all(folder); }
+    ~ScreenShotTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
 
     // The screen, its fade-in over, as the offscreen renderer draws it.
     std::unique_ptr<Picture> shoot(const ShotCase& c) {
