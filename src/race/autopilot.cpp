@@ -1,0 +1,273 @@
+#include "race/autopilot.h"
+
+#include "race/opponent_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace skidline::race {
+
+namespace {
+
+// The smooth curve: about one sample per this many units.
+constexpr double kSampleSpacing = 40;
+// A shape that moved by less than this against the first waypoint is the same loop.
+constexpr double kSameShape = 0.5;
+// Curvature is measured over this many samples either side.
+constexpr long kBendWindow = 3;
+// Progress: how far along the curve the car may have come since the last frame.
+constexpr size_t kProgressAhead = 25;
+constexpr size_t kProgressBehind = 3;
+// Look-ahead: a fixed part and the distance the car covers in this time.
+constexpr double kLookAheadBase = 60;
+constexpr double kLookAheadMs = 150;
+// Bends: the share of the car's tightest turn at a speed that it plans to use, and the slowest
+// speed it ever plans for (the car turns tightest of all below speed 50).
+constexpr double kCornerSafety = 0.75;
+constexpr double kSlowestPlan = 45;
+// A target far off the nose: slow down so the car turns round in little room.
+constexpr double kWideTurn = 60;
+constexpr double kWideTurnSpeed = 60;
+// Stuck: over a window, the car covered less than this share of what its speed says.
+constexpr double kStuckWindowMs = 600;
+constexpr double kStuckShare = 0.35;
+constexpr double kStuckMinTravel = 60;
+// Backing away: until this far from where it got stuck, or for at most this long.
+constexpr double kBackAwayDistance = 160;
+constexpr double kBackAwayMaxMs = 4000;
+
+Point plus(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Point minus(Point a, Point b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Point scaled(Point a, double s) {
+    return {a.x * s, a.y * s};
+}
+double distance(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+double headingOf(Point from, Point to) {
+    return bearingTo(to.x - from.x, to.y - from.y).value_or(0);
+}
+
+struct Projection {
+    double t = 0;         // along the stretch: 0 at its start, 1 at its end
+    double distance = 0;  // from the point to the stretch
+    Point at;             // the nearest point of the stretch
+};
+
+Projection project(Point p, Point a, Point b) {
+    const Point ab = minus(b, a);
+    const double lengthSquared = ab.x * ab.x + ab.y * ab.y;
+    Projection out;
+    out.t = lengthSquared > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared : 1;
+    out.at = plus(a, scaled(ab, std::clamp(out.t, 0.0, 1.0)));
+    out.distance = distance(p, out.at);
+    return out;
+}
+
+// A centripetal Catmull-Rom curve from p1 to p2 (u from 0 to 1): it passes through every
+// waypoint, follows the arcs they sit on, and never loops or overshoots on uneven spacing.
+Point catmullRom(Point p0, Point p1, Point p2, Point p3, double u) {
+    auto knot = [](Point a, Point b) { return std::max(std::sqrt(distance(a, b)), 1e-3); };
+    const double t0 = 0, t1 = t0 + knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
+    const double t = t1 + (t2 - t1) * u;
+    auto mix = [t](Point a, double ta, Point b, double tb) {
+        return plus(scaled(a, (tb - t) / (tb - ta)), scaled(b, (t - ta) / (tb - ta)));
+    };
+    const Point a1 = mix(p0, t0, p1, t1), a2 = mix(p1, t1, p2, t2), a3 = mix(p2, t2, p3, t3);
+    const Point b1 = mix(a1, t0, a2, t2), b2 = mix(a2, t1, a3, t3);
+    return mix(b1, t1, b2, t2);
+}
+
+std::vector<Autopilot::PathPoint> smoothLoop(const std::vector<Point>& loop) {
+    const size_t n = loop.size();
+    std::vector<Autopilot::PathPoint> path;
+    for (size_t i = 0; i < n; ++i) {
+        const Point p0 = loop[(i + n - 1) % n], p1 = loop[i], p2 = loop[(i + 1) % n],
+                    p3 = loop[(i + 2) % n];
+        const int samples =
+            std::max(2, static_cast<int>(std::ceil(distance(p1, p2) / kSampleSpacing)));
+        for (int s = 0; s < samples; ++s)
+            path.push_back({catmullRom(p0, p1, p2, p3, double(s) / samples), 0, (i + 1) % n});
+    }
+    // The radius of each sample from the heading change over its neighbours.
+    const long m = static_cast<long>(path.size());
+    auto at = [&](size_t i, long offset) {
+        return path[static_cast<size_t>(((static_cast<long>(i) + offset) % m + m) % m)].at;
+    };
+    for (size_t i = 0; i < path.size(); ++i) {
+        const double before = headingOf(at(i, -kBendWindow), at(i, 1 - kBendWindow));
+        const double after = headingOf(at(i, kBendWindow), at(i, kBendWindow + 1));
+        const double turn = std::abs(shorterTurn(after, before)) * std::numbers::pi / 180;
+        double arc = 0;
+        for (long k = -kBendWindow; k <= kBendWindow; ++k) arc += distance(at(i, k), at(i, k + 1));
+        path[i].radius = turn > 1e-9 ? arc / turn : std::numeric_limits<double>::infinity();
+    }
+    return path;
+}
+
+// The car turns at its fastest from speed 50 on, so its tightest circle grows with speed.
+double turnRadiansPerMs(const PlayerCar& model) {
+    return model.playerSteer * 0.003 * motion::kFullTurnSpeed * std::numbers::pi / 180;
+}
+
+}  // namespace
+
+void Autopilot::drive(double dt, const Pose& pose, const PlayerCar& model,
+                      std::span<const Point> loop, CarControls& controls) {
+    if (loop.size() < 2) {
+        stop(controls);
+        return;
+    }
+    followLoop(loop);
+    const Point car = minus(Point{pose.x, pose.y}, loop[0]);
+    findProgress(car);
+
+    if (!reversing_ && model.flags.reverseGear) controls.toggleReverse();
+    if (!reversing_ && stuck(dt, car, model.playerSpeed)) {
+        reversing_ = true;
+        reverseMs_ = 0;
+        reverseFrom_ = car;
+        if (!model.flags.reverseGear) controls.toggleReverse();
+    }
+
+    // The target: the look-ahead distance on from the nearest point of the curve.
+    const size_t m = path_.size();
+    Point from = project(car, path_[at_].at, path_[(at_ + 1) % m].at).at;
+    double ahead = kLookAheadBase + std::abs(model.playerSpeed) * 0.005 * kLookAheadMs;
+    size_t next = (at_ + 1) % m;
+    for (size_t steps = 0; steps < m && distance(from, path_[next].at) < ahead; ++steps) {
+        ahead -= distance(from, path_[next].at);
+        from = path_[next].at;
+        next = (next + 1) % m;
+    }
+    const Point toNext = minus(path_[next].at, from);
+    const double left = std::hypot(toNext.x, toNext.y);
+    const Point target = left > 0 ? plus(from, scaled(toNext, ahead / left)) : from;
+    steer(dt, {car.x, car.y, pose.rotation}, model, target, controls);
+
+    if (reversing_) {
+        driveBackwards(dt, car, model, controls);
+        return;
+    }
+    double wanted = safeSpeed(car, model);
+    if (std::abs(shorterTurn(headingOf(car, target), pose.rotation)) > kWideTurn)
+        wanted = std::min(wanted, kWideTurnSpeed);
+    if (model.playerSpeed < wanted)
+        controls.press(kSource, Control::Accelerator);
+    else
+        controls.release(kSource, Control::Accelerator);
+}
+
+void Autopilot::stop(CarControls& controls) {
+    controls.releaseAll(kSource);
+    if (reversing_) controls.toggleReverse();
+    reversing_ = false;
+    windowMs_ = 0;
+    expectedTravel_ = 0;
+}
+
+size_t Autopilot::nextWaypoint() const {
+    return path_.empty() ? 0 : path_[at_].waypoint;
+}
+
+void Autopilot::followLoop(std::span<const Point> loop) {
+    bool same = shape_.size() == loop.size();
+    for (size_t i = 0; same && i < loop.size(); ++i)
+        same = distance(shape_[i], minus(loop[i], loop[0])) < kSameShape;
+    if (same) return;
+    shape_.clear();
+    for (const Point& p : loop) shape_.push_back(minus(p, loop[0]));
+    path_ = smoothLoop(shape_);
+    started_ = false;
+}
+
+void Autopilot::findProgress(Point car) {
+    const size_t m = path_.size();
+    auto distanceTo = [&](size_t i) {
+        return project(car, path_[i % m].at, path_[(i + 1) % m].at).distance;
+    };
+    double best = std::numeric_limits<double>::infinity();
+    if (!started_) {
+        for (size_t i = 0; i < m; ++i)
+            if (const double d = distanceTo(i); d < best) best = d, at_ = i;
+        started_ = true;
+        return;
+    }
+    const size_t from = at_ + m - std::min(kProgressBehind, m - 1);
+    for (size_t k = 0; k <= kProgressBehind + kProgressAhead && k < m; ++k) {
+        const size_t i = (from + k) % m;
+        if (const double d = distanceTo(i); d < best) best = d, at_ = i;
+    }
+}
+
+void Autopilot::steer(double dt, const Pose& car, const PlayerCar& model, Point target,
+                      CarControls& controls) {
+    const double turn = shorterTurn(headingOf({car.x, car.y}, target), car.rotation);
+    // Within half a frame's turn the car points as well as it can.
+    const double enough =
+        std::max(0.5, 0.5 * motion::turnStep(model.playerSteer, model.playerSpeed, dt));
+    if (turn < -enough) {
+        controls.press(kSource, Control::Left);
+    } else if (turn > enough) {
+        controls.press(kSource, Control::Right);
+    } else {
+        controls.release(kSource, Control::Left);
+        controls.release(kSource, Control::Right);
+    }
+}
+
+double Autopilot::safeSpeed(Point car, const PlayerCar& model) const {
+    const size_t m = path_.size();
+    const double turnRate = turnRadiansPerMs(model);
+    const double braking = 0.001 * model.playerBrake + 0.01;  // speed lost per ms, with drag
+    const double stopping = 0.005 * model.playerTopSpeed * model.playerTopSpeed / (2 * braking);
+    // A few frames pass before letting go shows.
+    const double reaction = std::abs(model.playerSpeed) * 0.005 * 50;
+
+    double wanted = model.playerTopSpeed;
+    Point from = project(car, path_[at_].at, path_[(at_ + 1) % m].at).at;
+    double along = 0;
+    for (size_t k = 1; k < m && along < stopping + reaction; ++k) {
+        const PathPoint& p = path_[(at_ + k) % m];
+        along += distance(from, p.at);
+        from = p.at;
+        const double bendSpeed =
+            std::max(kSlowestPlan, kCornerSafety * p.radius * turnRate / 0.005);
+        const double room = std::max(0.0, along - reaction);
+        wanted = std::min(wanted, std::sqrt(bendSpeed * bendSpeed + 2 * braking * room / 0.005));
+    }
+    return wanted;
+}
+
+bool Autopilot::stuck(double dt, Point car, double speed) {
+    if (windowMs_ == 0) windowStart_ = car;
+    windowMs_ += dt;
+    expectedTravel_ += std::abs(speed) * 0.005 * dt;
+    if (windowMs_ < kStuckWindowMs) return false;
+    const bool held = expectedTravel_ > kStuckMinTravel &&
+                      distance(car, windowStart_) < kStuckShare * expectedTravel_;
+    windowMs_ = 0;
+    expectedTravel_ = 0;
+    return held;
+}
+
+void Autopilot::driveBackwards(double dt, Point car, const PlayerCar& model,
+                               CarControls& controls) {
+    reverseMs_ += dt;
+    const bool away = model.playerSpeed < 0 && distance(car, reverseFrom_) > kBackAwayDistance;
+    if (away || reverseMs_ > kBackAwayMaxMs) {
+        reversing_ = false;
+        if (model.flags.reverseGear) controls.toggleReverse();
+        return;
+    }
+    controls.press(kSource, Control::Accelerator);
+}
+
+}  // namespace skidline::race
