@@ -46,8 +46,8 @@ struct UploadedImage {
 const UploadedImage* uploadImage(Texture& texture, SDL_Renderer* renderer, const RendererLife& life,
                                  Log& log);
 
-// A texture of the surface's pixels, blended over what lies below and smoothed when drawn at
-// another size. nullptr when the renderer cannot make it.
+// A texture of the surface's pixels, blended over what lies below and, except on the software
+// renderer, smoothed when drawn at another size. nullptr when the renderer cannot make it.
 SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
 // True when no pixel of the surface is even slightly transparent.
