@@ -35,18 +35,17 @@ class TrackSelectTest : public ScreensFixture {
     std::vector<int> markedTiers() const {
         std::vector<int> marked;
         for (int k = 1; k <= 3; ++k)
-            if (!tappableOrShownAt("arrow2", kMarkerX, kTierY[k]).empty()) marked.push_back(k);
+            if (!shownAt("arrow2", kMarkerX, kTierY[k]).empty()) marked.push_back(k);
         return marked;
     }
-    std::vector<std::string> tappableOrShownAt(const std::string& name, float x, float y) const {
+    // The objects of that name under (x, y) that show (visible, alpha above 0).
+    std::vector<std::string> shownAt(const std::string& name, float x, float y) const {
         std::vector<std::string> found;
         for (engine::DisplayObject* object : engine->stage().objectsAt(x, y))
             if (object->name == name) found.push_back(object->name);
         return found;
     }
-    bool lockShown(int tier) const {
-        return !tappableOrShownAt("locked", kLockX, kTierY[tier]).empty();
-    }
+    bool lockShown(int tier) const { return !shownAt("locked", kLockX, kTierY[tier]).empty(); }
     float tierAlpha(int tier) const { return objectNamed(kTierNames[tier]).alpha; }
 
     void tapNext() {
