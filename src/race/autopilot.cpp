@@ -85,9 +85,16 @@ Point catmullRom(Point p0, Point p1, Point p2, Point p3, double u) {
     return mix(b1, t1, b2, t2);
 }
 
-std::vector<Autopilot::PathPoint> smoothLoop(const std::vector<Point>& loop) {
+// The car turns at its fastest from speed 50 on, so its tightest circle grows with speed.
+double turnRadiansPerMs(const PlayerCar& model) {
+    return model.playerSteer * 0.003 * motion::kFullTurnSpeed * std::numbers::pi / 180;
+}
+
+}  // namespace
+
+std::vector<Autopilot::PathPoint> Autopilot::smoothLoop(const std::vector<Point>& loop) {
     const size_t n = loop.size();
-    std::vector<Autopilot::PathPoint> path;
+    std::vector<PathPoint> path;
     for (size_t i = 0; i < n; ++i) {
         const Point p0 = loop[(i + n - 1) % n], p1 = loop[i], p2 = loop[(i + 1) % n],
                     p3 = loop[(i + 2) % n];
@@ -111,13 +118,6 @@ std::vector<Autopilot::PathPoint> smoothLoop(const std::vector<Point>& loop) {
     }
     return path;
 }
-
-// The car turns at its fastest from speed 50 on, so its tightest circle grows with speed.
-double turnRadiansPerMs(const PlayerCar& model) {
-    return model.playerSteer * 0.003 * motion::kFullTurnSpeed * std::numbers::pi / 180;
-}
-
-}  // namespace
 
 void Autopilot::drive(double dt, const Pose& pose, const PlayerCar& model,
                       std::span<const Point> loop, CarControls& controls) {

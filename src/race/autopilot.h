@@ -7,8 +7,9 @@
 // go of the accelerator (so the car brakes) before bends too sharp for its speed, and backs
 // away for a moment when the car is held by something solid.
 //
-// It keeps its own progress along the loop: the waypoint ahead of the car, found from the
-// start by the nearest stretch of the loop and then only ever moved forward.
+// It keeps its own progress along the loop: the waypoint ahead of the car, found at the start
+// by the nearest stretch of the whole loop, then looked for only a little way on from where
+// it was, so a hairpin's other leg close by never pulls it across.
 
 #include "race/car_controls.h"
 #include "race/player_car.h"
@@ -35,14 +36,15 @@ class Autopilot {
 
     static constexpr const char* kSource = "autopilot";
 
+  private:
     // One sample of the smooth curve, relative to the loop's first waypoint.
     struct PathPoint {
         Point at;
         double radius = 0;    // of the curve here; infinite on a straight
         size_t waypoint = 0;  // the waypoint ahead
     };
+    static std::vector<PathPoint> smoothLoop(const std::vector<Point>& loop);
 
-  private:
     void followLoop(std::span<const Point> loop);
     void findProgress(Point car);
     void steer(double dt, const Pose& car, const PlayerCar& model, Point target,
