@@ -99,7 +99,6 @@ engine::harness::PlatformChoice platformChoice(const Flags& flags, Size size) {
 void registerScenes(app::Game& game, engine::Random& random) {
     screens::registerScenes(game);
     race::registerScenes(game);
-    race::registerScenes(game);
     engine::harness::addShowcaseScene(game.engine, game.dialogs, random, game.documents);
 }
 
