@@ -105,43 +105,49 @@ OpenedLevel LevelLoader::openLevel(std::string_view levelName, const engine::Gro
     level->world = record.world;
     level->parallaxEnabled = false;
 
-    for (const LayerRecord& layerRecord : record.layers) {
-        level->addLayer(layerRecord.name);
-        for (const ObjectRecord& object : layerRecord.objects) {
-            Made made = object.isRectangle ? makeRectangle(object, name, log)
-                                           : makeImage(object, layerRecord.name, *level, name,
-                                                       engine_.resources(), log);
-            if (!made.shown) continue;
-
-            engine::DisplayObject& shown = *made.shown;
-            shown.name = object.name;
-            shown.anchorX = object.anchorX;
-            shown.anchorY = object.anchorY;
-            shown.x = object.x;
-            shown.y = object.y;
-            shown.alpha = 1;
-            shown.rotation = object.rotation;
-            if (parent)
-                parent->insert(made.shown);
-            else
-                engine_.stage().insert(made.shown);
-
-            auto created = std::make_shared<LevelObject>();
-            created->shown = made.shown;
-            created->name = object.name;
-            created->className = object.className;
-            created->assetName = object.assetName;
-            // Placed first, so the body starts where the object stands.
-            if (made.physics)
-                if (auto body = bodyFromRecord(*made.physics, object.xScale, object.yScale))
-                    if (world_.addBody(made.shown, *body)) created->body = std::move(body);
-            level->addObject(std::move(created));
-        }
+    for (const LayerRecord& layer : record.layers) {
+        level->addLayer(layer.name);
+        for (const ObjectRecord& object : layer.objects)
+            if (auto created = createObject(object, layer.name, *level, parent))
+                level->addObject(std::move(created));
     }
 
     level->canvasWidth = record.canvasWidth;
     level->canvasHeight = record.canvasHeight;
     return {level, {}};
+}
+
+LevelObjectPtr LevelLoader::createObject(const ObjectRecord& object, const std::string& layerName,
+                                         const Level& level, const engine::GroupPtr& parent) {
+    engine::Log& log = engine_.log();
+    Made made = object.isRectangle
+                    ? makeRectangle(object, level.name(), log)
+                    : makeImage(object, layerName, level, level.name(), engine_.resources(), log);
+    if (!made.shown) return nullptr;
+
+    engine::DisplayObject& shown = *made.shown;
+    shown.name = object.name;
+    shown.anchorX = object.anchorX;
+    shown.anchorY = object.anchorY;
+    shown.x = object.x;
+    shown.y = object.y;
+    shown.alpha = 1;
+    shown.rotation = object.rotation;
+    if (parent)
+        parent->insert(made.shown);
+    else
+        engine_.stage().insert(made.shown);
+
+    auto created = std::make_shared<LevelObject>();
+    created->shown = made.shown;
+    created->name = object.name;
+    created->className = object.className;
+    created->assetName = object.assetName;
+    // Placed first, so the body starts where the object stands.
+    if (made.physics)
+        if (auto body = bodyFromRecord(*made.physics, object.xScale, object.yScale))
+            if (world_.addBody(made.shown, *body)) created->body = std::move(body);
+    return created;
 }
 
 }  // namespace skidline::tracks

@@ -46,6 +46,10 @@ class LevelLoader {
     const std::filesystem::path& levelsFolder() const { return levelsFolder_; }
 
   private:
+    // The object shown and given its body; nullptr, with a console line, when it is skipped.
+    LevelObjectPtr createObject(const ObjectRecord& object, const std::string& layerName,
+                                const Level& level, const engine::GroupPtr& parent);
+
     engine::Engine& engine_;
     engine::physics::World& world_;
     std::filesystem::path levelsFolder_;

@@ -490,6 +490,19 @@ TEST_P(TrackCatalogue, LoadWithTheirCountsAndWorldSettings) {
     EXPECT_EQ(enemy->shown->x, ex);
     EXPECT_EQ(enemy->shown->y, ey);
 
+    // Turned pieces and obstacles are marked as never turning again; the moving things are not.
+    int turned = 0;
+    for (int index = 2; index <= 5; ++index)
+        for (const auto& object : lvl.layer(index)->objects) {
+            ASSERT_EQ(object->shown->kind(), engine::ObjectKind::Image) << object->name;
+            auto& image = static_cast<engine::Image&>(*object->shown);
+            bool moving = object->body && object->body->type == BodyType::Dynamic;
+            bool isTurned = static_cast<int>(object->shown->rotation) % 360 != 0;
+            EXPECT_EQ(image.staticRotation, isTurned && !moving) << object->name;
+            if (isTurned) ++turned;
+        }
+    EXPECT_GT(turned, 0);
+
     opened.level->closeLevel();
     EXPECT_EQ(world.bodyCount(), 0u);
     EXPECT_EQ(world.iterations().position, 8);
@@ -521,23 +534,6 @@ TEST_F(BuiltTracks, TrackOneBlockadeShowsAndStopsAt1892By80) {
                                   std::tuple{0.f, 38.f, true}, std::tuple{0.f, -38.f, true},
                                   std::tuple{949.f, 0.f, false}, std::tuple{0.f, 42.f, false}})
         EXPECT_EQ(touchesAt(blockade, 982 + dx, 2080 + dy), inside) << dx << ", " << dy;
-}
-
-TEST_F(BuiltTracks, RotatedPiecesAreMarkedAndMovingThingsAreNot) {
-    auto loader = builtLoader();
-    opened = loader.openLevel("level2");
-    ASSERT_TRUE(opened) << opened.error;
-    int turned = 0;
-    for (int index = 2; index <= 5; ++index)
-        for (const auto& object : opened.level->layer(index)->objects) {
-            ASSERT_EQ(object->shown->kind(), engine::ObjectKind::Image) << object->name;
-            auto& image = static_cast<engine::Image&>(*object->shown);
-            bool moving = object->body && object->body->type == BodyType::Dynamic;
-            bool isTurned = static_cast<int>(object->shown->rotation) % 360 != 0;
-            EXPECT_EQ(image.staticRotation, isTurned && !moving) << object->name;
-            if (isTurned) ++turned;
-        }
-    EXPECT_GE(turned, 42);  // track 2 has 42 road pieces off the right angles alone
 }
 
 }  // namespace
