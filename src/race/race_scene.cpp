@@ -121,11 +121,20 @@ void RaceScene::buildPlayerCar() {
     engine::physics::BodyDef body;
     body.type = engine::physics::BodyType::Dynamic;
     body.fixtures = {outline};
+    body.isMovedByPosition = true;
     game_.physics.addBody(playerCar_, body);
 }
 
 void RaceScene::findLevelObjects() {
     enemyCar_ = level_->findLayerObject("enemy", "enemy");
+    // The race moves both cars by position only: the opponent's body is made again from the
+    // level's description as one that keeps no velocity of its own.
+    if (enemyCar_ && enemyCar_->body) {
+        engine::physics::BodyDef body = *enemyCar_->body;
+        body.isMovedByPosition = true;
+        game_.physics.removeBody(enemyCar_->shown.get());
+        game_.physics.addBody(enemyCar_->shown, body);
+    }
     blockade_ = level_->findLayerObject("objects", "blockade");
     unlock_ = level_->findLayerObject("objects", "unlock");
     finish_ = level_->findLayerObject("objects", "finish");

@@ -1,18 +1,23 @@
 #pragma once
 // A whole headless game with the menu screens and the race, for tests of the race: start a race
-// on a track, tier and car straight from the profile, reach into the race being run, and run
-// frames until something holds.
+// on a track, tier and car straight from the profile, reach into the race being run, move the
+// player's car by hand, and run frames until something holds.
 
 #include "app/game_fixture.h"
 #include "race/harness_hooks.h"
 #include "race/race_scene.h"
 #include "screens/register_scenes.h"
+#include "tracks/level.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 
 namespace skidline::race {
+
+inline constexpr double kFrameMs = 1000.0 / 60;
 
 class RaceFixture : public app::GameFixture {
   protected:
@@ -25,7 +30,7 @@ class RaceFixture : public app::GameFixture {
     }
 
     // Opens the race on `track` at `tier` with car `car` (owned and chosen), as the go button
-    // of track selection would, and runs the frame in which it is shown.
+    // of track selection would, between two frames.
     void startRace(int track, int tier = 1, int car = 1) {
         app::PlayerData& p = profile();
         p.trackchosen = track;
@@ -39,12 +44,61 @@ class RaceFixture : public app::GameFixture {
     }
 
     RaceScene* race() { return currentRace(*game); }
+    const RaceRules& rules() { return *race()->rules(); }
     const std::string& gameState() const { return game->gameState; }
+    engine::DisplayObject& playerCar() { return *race()->playerCar(); }
+    engine::DisplayObject& enemyCar() { return *race()->enemyCar()->shown; }
+    tracks::LevelObjectPtr levelObject(const char* layer, const char* name) {
+        return game->myLevel->findLayerObject(layer, name);
+    }
 
-    // Runs frames until the countdown has let the race go.
     bool runUntilPlaying(double ms = 3000) {
         return runUntil([this] { return gameState() == "playing"; }, ms);
     }
+
+    // One frame that lasts `ms` (whole frames of the virtual clock) instead of one.
+    void runLongFrame(double ms) {
+        const int frames = static_cast<int>(ms / kFrameMs + 0.5);
+        for (int i = 1; i < frames; ++i) platform->waitForNextFrame();
+        engine->step();
+    }
+
+    // Runs `ms` of frames and notes the time each of `texts` is first seen on screen.
+    std::map<std::string, double> firstSeen(const std::set<std::string>& texts, double ms) {
+        std::map<std::string, double> seen;
+        const double until = engine->now() + ms;
+        while (engine->now() < until - 1e-6) {
+            engine->step();
+            for (const auto& shown : textsOnScreen())
+                if (texts.count(shown.text) && !seen.count(shown.text))
+                    seen[shown.text] = engine->now();
+        }
+        return seen;
+    }
+
+    // Puts the player's car where the level object lies now, in one jump that passes through
+    // anything on the way; the camera brings it back to the centre in the next frame.
+    void jumpPlayerTo(const tracks::LevelObjectPtr& object, float offsetX = 0, float offsetY = 0) {
+        playerCar().x = object->shown->x + offsetX;
+        playerCar().y = object->shown->y + offsetY;
+    }
+
+    // Crosses the finish line twice more by jumps (the race starts with a count of 1), which
+    // completes the player's race. Jumping off the line lands 400 units below it, on the road.
+    void finishByJumps() {
+        auto finish = levelObject("objects", "finish");
+        for (int crossing = 0; crossing < 2; ++crossing) {
+            jumpPlayerTo(finish, 0, 400);
+            runFrames(2);
+            jumpPlayerTo(finish);
+            runFrames(2);
+        }
+    }
+
+    // The pause button, at the top centre.
+    void tapPauseButton() { tap(game->particles.centerX, game->particles.screenTop + 62); }
+
+    float faderAlpha() const { return game->fader ? game->fader->alpha : -1; }
 };
 
 }  // namespace skidline::race

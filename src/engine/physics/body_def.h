@@ -47,6 +47,10 @@ struct BodyDef {
     bool isSensor = false;  // makes every fixture a sensor
     // Continuous collision against other moving bodies, for small fast bodies.
     bool isBullet = false;
+    // Moved by game code alone, through its object's position (a car the game drives): it
+    // never keeps a velocity of its own, also when something pushes it while game code leaves
+    // it still, and contacts never turn it.
+    bool isMovedByPosition = false;
     // Per second; absent leaves the physics engine's default (none).
     std::optional<float> linearDamping, angularDamping;
 };

@@ -24,6 +24,7 @@ struct BodyRecord {
     // As its definition asked; while driven a body is a bullet with a fixed rotation.
     bool isBullet = false;
     bool isFixedRotation = false;
+    bool isMovedByPosition = false;  // keeps no velocity after any step
     // The object's rotation when the body was last in step with it. Compared exactly, so a
     // turn made by game code is noticed however small.
     float syncedRotation = 0;

@@ -41,6 +41,8 @@ void jump(BodyRecord& record, b2Vec2 target, float angle) {
     record.body->SetTransform(target, angle);
     record.body->SetLinearVelocity(b2Vec2_zero);
     record.body->SetAngularVelocity(0);
+    // An asleep body would not notice what it landed on.
+    record.body->SetAwake(true);
 }
 
 void drive(BodyRecord& record, b2Vec2 target, float turn) {
@@ -130,9 +132,11 @@ void BodySync::afterStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies,
             object.rotation = record.rotationBefore + turned / kRadiansPerDegree;
         record.syncedRotation = object.rotation;
 
-        if (record.driven) {
+        if (record.driven || record.isMovedByPosition) {
             body.SetLinearVelocity(b2Vec2_zero);
             body.SetAngularVelocity(0);
+        }
+        if (record.driven) {
             body.SetBullet(record.isBullet);
             body.SetFixedRotation(record.isFixedRotation);
         }

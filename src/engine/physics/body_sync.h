@@ -7,8 +7,9 @@
 // content and physics coordinates instead, so those bodies stay put in the physics world. A
 // dynamic body moved by game code is driven: given the velocity that carries it to its
 // object's place in one step, so a solid body in the way stops it. After the step, dynamic
-// bodies write their places back to their objects, and driven ones lose their velocity, so
-// nothing moved by game code keeps moving by itself.
+// bodies write their places back to their objects, and driven ones (and those moved by
+// position only, driven this step or not) lose their velocity, so nothing moved by game code
+// keeps moving by itself.
 
 #include "engine/physics/body_record.h"
 #include "engine/physics/shared_translation.h"

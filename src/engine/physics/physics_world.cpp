@@ -43,7 +43,7 @@ b2BodyDef bodyDefFor(const DisplayObject& object, const BodyDef& def, const Orig
     body.type = def.type == BodyType::Static ? b2_staticBody : b2_dynamicBody;
     body.position = origin.toPhysics(object.x, object.y);
     body.angle = object.rotation * kRadiansPerDegree;
-    body.fixedRotation = def.isFixedRotation;
+    body.fixedRotation = def.isFixedRotation || def.isMovedByPosition;
     body.allowSleep = def.isSleepingAllowed;
     body.bullet = def.isBullet;
     if (def.linearDamping) body.linearDamping = *def.linearDamping;
@@ -105,7 +105,8 @@ class World::Impl {
         record->body = body;
         record->isStatic = def.type == BodyType::Static;
         record->isBullet = def.isBullet;
-        record->isFixedRotation = def.isFixedRotation;
+        record->isFixedRotation = def.isFixedRotation || def.isMovedByPosition;
+        record->isMovedByPosition = def.isMovedByPosition;
         record->syncedRotation = object->rotation;
         body->GetUserData().pointer = reinterpret_cast<uintptr_t>(record.get());
         byObject_[object.get()] = record.get();
