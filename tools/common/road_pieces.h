@@ -5,11 +5,12 @@
 // y down. At rotation 0 every piece lies as described here.
 //
 //   0_png  291 x 926   straight, running up and down, road 291 wide, asphalt to every edge
-//   1_png  315 x 315   joint patch: a disc of asphalt (radius 157) that rounds off where pieces meet
-//   2_png  676 x 924   hairpin: two legs leaving to the left, joined by a half circle on the right
-//   3_png  810 x 546   right-angle bend: enters from the left along the bottom, leaves at the top right
-//   5_png 1321 x 670   sweeping U-turn: a half circle of large radius, both ends at the bottom
-//   6_png  925 x 363   wide straight, running left and right, road 363 wide (the start area of track 1)
+//   1_png  315 x 315   joint patch: a disc of asphalt (radius 157) that rounds off where pieces
+//   meet 2_png  676 x 924   hairpin: two legs leaving to the left, joined by a half circle on the
+//   right 3_png  810 x 546   right-angle bend: enters from the left along the bottom, leaves at the
+//   top right 5_png 1321 x 670   sweeping U-turn: a half circle of large radius, both ends at the
+//   bottom 6_png  925 x 363   wide straight, running left and right, road 363 wide (the start area
+//   of track 1)
 //
 // Asphalt is given as convex parts (at most 8 vertices each, or a circle) whose union is the
 // drawn road; each part becomes one sensor fixture. The centre line runs through the piece
@@ -50,7 +51,8 @@ inline AsphaltPart rect(double x0, double y0, double x1, double y1) {
 }
 
 // A band between radii rIn and rOut around (cx, cy) from angle a0 to a1 (degrees, measured
-// from +x toward +y, i.e. clockwise on screen), cut into convex quads of at most `step` degrees (small enough that the drawn bends look round).
+// from +x toward +y, i.e. clockwise on screen), cut into convex quads of at most `step` degrees
+// (small enough that the drawn bends look round).
 inline void band(std::vector<AsphaltPart>& out, double cx, double cy, double rIn, double rOut,
                  double a0, double a1, double step = 5) {
     int n = static_cast<int>(std::ceil(std::abs(a1 - a0) / step));
@@ -146,8 +148,10 @@ inline bool onAsphalt(const Piece& piece, Point p) {
             const Point& a = v[i];
             const Point& b = v[(i + 1) % v.size()];
             double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-            if (sign == 0) sign = cross;
-            else if (cross * sign < -1e-9) inside = false;
+            if (sign == 0)
+                sign = cross;
+            else if (cross * sign < -1e-9)
+                inside = false;
         }
         if (inside) return true;
     }
