@@ -145,5 +145,16 @@ TEST_F(PauseTest, AnotherRaceStartsFromTheLevelsPlaces) {
     EXPECT_EQ(rules().playerFinishCount, 1);
 }
 
+class MissingLevelTest : public RaceFixture {};
+
+// A track with no level data cannot be raced: the scene says why and goes back.
+TEST_F(MissingLevelTest, SendsThePlayerBackToTrackSelection) {
+    profile().trackchosen = 9;
+    engine->scenes().gotoScene("play");
+    runFrames(1);
+    EXPECT_EQ(scene(), "tracks");
+    EXPECT_TRUE(log.contains("level9"));
+}
+
 }  // namespace
 }  // namespace skidline::race
