@@ -38,7 +38,7 @@ BuiltTrack buildTrack(const std::filesystem::path& layoutsDir, int number,
     try {
         Layout layout = readLayout(file);
         BuiltTrack built;
-        built.plan = layTrack(layout, track);
+        built.plan = layTrack(layout, track, problems);
         auto attempt = [&](auto&& work) {
             if (!problems) return work();
             try {

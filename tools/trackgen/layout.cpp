@@ -108,8 +108,8 @@ LayoutStep readStraight(const Reader& r, const json& s) {
 }
 
 LayoutStep readBend(const Reader& r, const json& s) {
-    r.onlyKeys(s,
-               {"bend", "turn", "legs", "with", "waypoints", "radius", "barriers", "gap", "size"});
+    r.onlyKeys(s, {"bend", "turn", "legs", "with", "waypoints", "radius", "joints", "barriers",
+                   "gap", "size"});
     LayoutStep step;
     step.kind = LayoutStep::Kind::Bend;
     step.bend.asset = s["bend"].get<std::string>();
@@ -131,6 +131,7 @@ LayoutStep readBend(const Reader& r, const json& s) {
         for (auto& a : s["waypoints"]) step.waypointAngles->push_back(a.get<double>());
     }
     step.waypointRadius = r.number(s, "radius", 0);
+    step.waypointJoints = s.value("joints", false);
     step.bendBarriers = s.value("barriers", 0);
     step.barrierGap = r.number(s, "gap", step.barrierGap);
     return step;

@@ -59,6 +59,7 @@ struct LayoutStep {
     std::vector<PieceChoice> with;  // pieces laid on the same arc centre, turning the same way
     std::optional<std::vector<double>> waypointAngles;  // degrees past the arc start
     double waypointRadius = 0;                          // 0: on the arc's own radius
+    bool waypointJoints = false;  // a joint patch under each waypoint, widening the road there
     int bendBarriers = 0;
     double barrierGap = 80;  // asphalt edge to barrier
 

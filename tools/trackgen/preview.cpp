@@ -157,7 +157,8 @@ void writePreview(const BuiltTrack& built, const std::filesystem::path& png) {
         Vec2 normal = Vec2{-(b - a).y, (b - a).x} * (1 / len);
         for (double s = 0; s < len; s += rules::kSampleStep) {
             Vec2 p = a + (b - a) * (s / len);
-            for (double t = -rules::kRoadMargin; t <= rules::kRoadMargin; t += 20) {
+            double margin = rules::kRoadMarginOfTrack.at(level.track->number - 1);
+            for (double t = -margin; t <= margin; t += 20) {
                 Vec2 q = p + normal * t;
                 if (road.onRoad(q)) continue;
                 cairo_new_sub_path(cr);

@@ -12,6 +12,7 @@ namespace skidline::trackgen {
 namespace {
 
 constexpr double kBarHalfWidth = 35;
+constexpr double kBarClearance = 170;  // from a waypoint to the barrier's face
 
 struct BendWaypoints {
     std::vector<double> angles;
@@ -68,8 +69,9 @@ PlacedItem placePiece(const LayoutStep& step, const PieceChoice& piece, Vec2 anc
 
 class Turtle {
   public:
-    Turtle(TrackPlan& plan, Vec2 start, std::array<double, 2> fits)
-        : plan_(plan), at_(start), fits_(fits) {
+    Turtle(TrackPlan& plan, Vec2 start, std::array<double, 2> fits,
+           std::vector<std::string>* problems)
+        : plan_(plan), at_(start), fits_(fits), problems_(problems) {
         plan_.centreLine.push_back(start);
     }
 
@@ -165,7 +167,7 @@ class Turtle {
         } else {
             // Neighbouring pieces overlap by equal amounts.
             double overlapEach = (total - (to - from)) / double(n - 1);
-            if (overlapEach < kSeam) fail(step, "the straight is longer than its pieces");
+            if (overlapEach < kSeam) return shortOfPieces(step, length);
             double at = from;
             for (size_t i = 0; i < n; ++i) {
                 centres[i] = at + lengths[i] / 2;
@@ -187,6 +189,14 @@ class Turtle {
     }
 
     static double length_(Vec2 v) { return length(v); }
+
+    // A draft goes on without the straight's pieces and says how long the straight was.
+    void shortOfPieces(const LayoutStep& step, double length) {
+        std::string what = "step " + std::to_string(step.line + 1) + ": the straight (" +
+                           std::to_string(int(length)) + ") is longer than its pieces";
+        if (!problems_) throw std::runtime_error(what);
+        problems_->push_back(what);
+    }
 
     void bend(const LayoutStep& step) {
         PieceRun run = bendRun(step.bend.asset, step.turn);
@@ -216,10 +226,16 @@ class Turtle {
         BendWaypoints wp = defaultWaypoints(step.bend.asset);
         if (step.waypointAngles) wp.angles = *step.waypointAngles;
         if (step.waypointRadius > 0) wp.radius = step.waypointRadius;
-        for (double a : wp.angles)
-            plan_.waypoints.push_back(pose.toLevel(arcPoint(run, a, wp.radius)));
+        for (double a : wp.angles) {
+            Vec2 at = pose.toLevel(arcPoint(run, a, wp.radius));
+            plan_.waypoints.push_back(at);
+            if (step.waypointJoints)
+                plan_.road.push_back(placePiece(step, {"1_png"}, {}, 0, at, 0));
+        }
 
-        double barRadius = outer + step.barrierGap + kBarHalfWidth;
+        // Barriers stand off the asphalt, and well clear of waypoints placed wide of the arc.
+        double barRadius =
+            std::max(outer + step.barrierGap, wp.radius + kBarClearance) + kBarHalfWidth;
         for (int i = 0; i < step.bendBarriers; ++i) {
             double direction = startDirection + sign * sweep * (i + 0.5) / step.bendBarriers;
             plan_.bars.push_back({centre + headingVector(direction) * barRadius, direction + 90});
@@ -253,6 +269,7 @@ class Turtle {
     double heading_ = 0;
     double legAhead_ = 0;  // asphalt a bend laid beyond its arc, over the next straight
     std::array<double, 2> fits_;
+    std::vector<std::string>* problems_;
     int fitsUsed_ = 0;
 };
 
@@ -263,10 +280,11 @@ struct RunResult {
     int fits = 0;
 };
 
-RunResult run(const Layout& layout, Vec2 start, std::array<double, 2> fits) {
+RunResult run(const Layout& layout, Vec2 start, std::array<double, 2> fits,
+              std::vector<std::string>* problems = nullptr) {
     RunResult r;
     r.plan.track = layout.track;
-    Turtle turtle(r.plan, start, fits);
+    Turtle turtle(r.plan, start, fits, problems);
     for (auto& step : layout.path) {
         turtle.take(step);
         r.plan.stepEnds.push_back({turtle.at(), turtle.heading()});
@@ -280,31 +298,40 @@ RunResult run(const Layout& layout, Vec2 start, std::array<double, 2> fits) {
 
 }  // namespace
 
-TrackPlan layTrack(const Layout& layout, const TrackEntry& track) {
+TrackPlan layTrack(const Layout& layout, const TrackEntry& track,
+                   std::vector<std::string>* problems) {
+    auto problem = [&](const std::string& what) {
+        if (!problems) throw std::runtime_error(what);
+        problems->push_back(what);
+    };
     Vec2 start{double(track.start.x + track.firstWaypointOffset.x),
                double(track.start.y + track.firstWaypointOffset.y)};
-    RunResult base = run(layout, start, {0, 0});
+    std::vector<std::string> ignored;  // the trial runs only measure where the path ends
+    std::vector<std::string>* trial = problems ? &ignored : nullptr;
+    RunResult base = run(layout, start, {0, 0}, trial);
     if (base.fits != 0 && base.fits != 2)
         throw std::runtime_error("a layout has no \"fit\" straight or exactly two");
     if (base.fits == 2) {
         // The end point moves linearly with the two lengths; solve for the one that closes.
-        Vec2 d1 = run(layout, start, {1, 0}).end - base.end;
-        Vec2 d2 = run(layout, start, {0, 1}).end - base.end;
+        Vec2 d1 = run(layout, start, {1, 0}, trial).end - base.end;
+        Vec2 d2 = run(layout, start, {0, 1}, trial).end - base.end;
         Vec2 gap = start - base.end;
         double det = cross(d1, d2);
         if (std::abs(det) < 1e-9)
             throw std::runtime_error("the two \"fit\" straights are parallel");
         double l1 = cross(gap, d2) / det, l2 = cross(d1, gap) / det;
         if (l1 < 0 || l2 < 0)
-            throw std::runtime_error("closing the loop needs a negative \"fit\" length (" +
-                                     std::to_string(l1) + ", " + std::to_string(l2) + ")");
-        base = run(layout, start, {l1, l2});
+            problem("closing the loop needs a negative \"fit\" length (" + std::to_string(l1) +
+                    ", " + std::to_string(l2) + ")");
+        base = run(layout, start, {std::max(l1, 0.0), std::max(l2, 0.0)}, problems);
+    } else if (problems) {
+        base = run(layout, start, {0, 0}, problems);
     }
     if (length(base.end - start) > 0.01)
-        throw std::runtime_error("the path ends " + std::to_string(base.end.x - start.x) + ", " +
-                                 std::to_string(base.end.y - start.y) + " away from its start");
+        problem("the path ends " + std::to_string(base.end.x - start.x) + ", " +
+                std::to_string(base.end.y - start.y) + " away from its start");
     if (std::abs(wrapDegrees(base.heading + 0.5) - 0.5) > 1e-6)
-        throw std::runtime_error("the path ends heading " + std::to_string(base.heading));
+        problem("the path ends heading " + std::to_string(base.heading));
     return base.plan;
 }
 

@@ -11,7 +11,10 @@ namespace skidline::trackgen {
 
 // Throws std::runtime_error when the layout cannot be laid (an unclosed loop, a straight longer
 // than its pieces, a fit that would need a negative length).
-TrackPlan layTrack(const Layout& layout, const TrackEntry& track);
+// While authoring, pass `problems`: the track is then laid as far as it goes and what keeps it
+// from closing is listed there instead.
+TrackPlan layTrack(const Layout& layout, const TrackEntry& track,
+                   std::vector<std::string>* problems = nullptr);
 
 // Gives each bar one of the two barrier assets, "barrier_png" (long side up the screen) or
 // "barrier_l_png" (long side across), as many of each as the track's table asks for, and adds

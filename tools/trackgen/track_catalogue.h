@@ -215,9 +215,13 @@ inline constexpr double kMinFinishToStart = 523, kMaxFinishToStart = 2098;
 inline constexpr double kMinUnlockShare = 83, kMaxUnlockShare = 91;
 inline constexpr double kMaxBarOffSquare = 20;  // degrees
 
-// Road along the waypoint loop: sampled every kSampleStep, with road kRoadMargin to each side.
+// Road along the waypoint loop: sampled every kSampleStep, with road to each side of the line.
+// The aim is 100 units. With road pieces 291 wide, a bend driven with a single waypoint keeps at
+// most about 84 units unless a joint patch or a second waypoint widens it, and tracks 2 to 5 have
+// too few waypoints and patches for every bend, so they keep at least 80.
 inline constexpr double kSampleStep = 10;
 inline constexpr double kRoadMargin = 100;
+inline constexpr std::array<double, 5> kRoadMarginOfTrack = {100, 80, 80, 80, 80};
 // No solid body (the blockade aside, which the race opens) nearer the loop line than this.
 inline constexpr double kSolidClearance = 150;
 }  // namespace rules
