@@ -163,6 +163,8 @@ void RaceScene::buildControls() {
         area->x = over.x;
         area->y = over.y;
         area->alpha = kTouchAreaAlpha;
+        // Nothing to see: a transparent fill is never drawn, yet the area takes touches.
+        area->fill = {1, 1, 1, 0};
         view()->insert(area);
         return area;
     };
