@@ -134,8 +134,8 @@ class OffscreenRace : public ::testing::TestWithParam<int> {
     std::unique_ptr<app::Game> game;
 };
 
-// Eight seconds into a race driven by the autopilot: the middle of the screen shows the car's
-// roof, and a ring around the car, just clear of it, is mostly asphalt.
+// A race just under way, the car at speed on the straight after the start: the middle of the
+// screen shows the car's roof, and a ring around the car, just clear of it, is mostly asphalt.
 TEST_P(OffscreenRace, ShowsTheCarAtTheCentreOnTheRoad) {
     const int track = GetParam();
     game->playerData.trackchosen = track;
@@ -144,8 +144,11 @@ TEST_P(OffscreenRace, ShowsTheCarAtTheCentreOnTheRoad) {
     ASSERT_TRUE(race && race->rules());
     runFor(2000);
     ASSERT_EQ(game->gameState, "playing");
-    race->setAutopilot(true);
-    runFor(8000);
+    // Off the start along the straight towards the first waypoint, at speed.
+    engine->input().key({"up", engine::KeyPhase::Down});
+    runFor(1200);
+    ASSERT_GT(race->car().playerSpeed, 100);
+    ASSERT_TRUE(race->rules()->playerOnRoad);
 
     const fs::path shot = folder / ("race" + std::to_string(track) + ".png");
     ASSERT_TRUE(engine->platform().saveScreenshot(shot));
@@ -171,6 +174,13 @@ TEST_P(OffscreenRace, ShowsTheCarAtTheCentreOnTheRoad) {
         }
     }
     EXPECT_GT(onRoad, ring / 2) << onRoad << " of " << ring << " pixels around the car are road";
+    if (HasFailure()) {
+        // Kept in the build tree for a look.
+        const fs::path kept = fs::path(SKIDLINE_BINARY_DIR) / "race_screenshots" / shot.filename();
+        fs::create_directories(kept.parent_path());
+        fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
+        ADD_FAILURE() << "the screenshot is kept as " << kept;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrack, OffscreenRace, ::testing::Values(1, 2, 3, 4, 5),
