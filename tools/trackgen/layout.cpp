@@ -54,7 +54,10 @@ struct Reader {
 
     Placement placement(const json& step, const char* kindKey) const {
         Placement p;
-        p.asset = step[kindKey].get<std::string>();
+        PieceChoice what = piece(step[kindKey]);
+        p.asset = what.asset;
+        p.width = what.width;
+        p.height = what.height;
         p.along = number(step, "along", 0);
         p.lateral = number(step, "lateral", 0);
         p.rotation = number(step, "rotation", 0);
@@ -187,7 +190,8 @@ Layout readLayout(const std::filesystem::path& file) {
     }
     if (doc.contains("scenery")) {
         const json& s = doc["scenery"];
-        top.onlyKeys(s, {"seed", "nearest", "farthest", "box"});
+        top.onlyKeys(s, {"seed", "nearest", "farthest", "box", "edges"});
+        layout.scenery.edges = s.value("edges", false);
         layout.scenery.seed = s.value("seed", std::uint64_t{1});
         layout.scenery.nearest = top.number(s, "nearest", layout.scenery.nearest);
         layout.scenery.farthest = top.number(s, "farthest", layout.scenery.farthest);

@@ -34,6 +34,7 @@ struct Barriers {
 
 struct Placement {
     std::string asset;
+    int width = 0, height = 0;      // a road piece's shown size when scaled
     double along = 0, lateral = 0;  // from the turtle: ahead, and to its right
     double rotation = 0;            // relative to the turtle's heading
 };
@@ -79,6 +80,7 @@ struct Scenery {
     double nearest = 180;            // obstacles keep this far from the loop line
     double farthest = 900;           // and stay within this of the road's centre line
     double boxLeft = 0, boxTop = 0;  // the span box's top left; its size is the track's span
+    bool edges = false;  // an obstacle against each edge of the box that the road falls short of
 };
 
 struct Layout {

@@ -69,6 +69,65 @@ bool touchesRoad(const Outline& o, const RoadMap& road) {
     return road.onRoad((o[0] + o[2]) * 0.5);
 }
 
+struct Wanted {
+    const AssetEntry* asset;
+    int count;
+};
+
+// Puts one of the biggest obstacles still wanted flush against each edge of the box the track's
+// objects fall short of, level with the road nearest that edge, so the track spans its box.
+template <typename Fits>
+void placeAgainstEdges(TrackPlan& plan, const Box& box, std::vector<Wanted>& wanted, Fits fits) {
+    double inf = std::numeric_limits<double>::max();
+    Box reached{inf, inf, -inf, -inf};
+    auto grow = [&](const Outline& o) {
+        for (auto& p : o) {
+            reached.left = std::min(reached.left, p.x),
+            reached.right = std::max(reached.right, p.x);
+            reached.top = std::min(reached.top, p.y),
+            reached.bottom = std::max(reached.bottom, p.y);
+        }
+    };
+    for (auto& item : plan.road) grow(outlineOf(item));
+    for (auto& item : plan.obstacles) grow(outlineOf(item));
+    // Nearest centre-line point to each edge: the road's extreme points.
+    Vec2 most[4] = {plan.centreLine[0], plan.centreLine[0], plan.centreLine[0], plan.centreLine[0]};
+    for (auto& p : plan.centreLine) {
+        if (p.x < most[0].x) most[0] = p;
+        if (p.x > most[1].x) most[1] = p;
+        if (p.y < most[2].y) most[2] = p;
+        if (p.y > most[3].y) most[3] = p;
+    }
+    double gaps[4] = {reached.left - box.left, box.right - reached.right, reached.top - box.top,
+                      box.bottom - reached.bottom};
+    for (int edge = 0; edge < 4; ++edge) {
+        if (gaps[edge] < 50) continue;
+        for (auto& w : wanted) {
+            if (w.count == 0) continue;
+            const AssetEntry& a = *w.asset;
+            bool placed = false;
+            for (int rotation : {0, 90}) {
+                double hw = (rotation == 0 ? a.width : a.height) / 2.0;
+                double hh = (rotation == 0 ? a.height : a.width) / 2.0;
+                for (int k = 0; k < 40 && !placed; ++k) {
+                    double slide = (k % 2 ? -1 : 1) * 150.0 * ((k + 1) / 2);
+                    Vec2 at = edge == 0   ? Vec2{box.left + hw, most[0].y + slide}
+                              : edge == 1 ? Vec2{box.right - hw, most[1].y + slide}
+                              : edge == 2 ? Vec2{most[2].x + slide, box.top + hh}
+                                          : Vec2{most[3].x + slide, box.bottom - hh};
+                    PlacedItem item{a.key, {at, double(rotation)}, a.width, a.height};
+                    if (!fits(item)) continue;
+                    plan.obstacles.push_back(item);
+                    --w.count;
+                    placed = true;
+                }
+                if (placed) break;
+            }
+            if (placed) break;
+        }
+    }
+}
+
 }  // namespace
 
 Box spanBox(const TrackPlan& plan, const Layout& layout, const TrackEntry& track) {
@@ -98,10 +157,6 @@ void scatterObstacles(TrackPlan& plan, const Layout& layout, const TrackEntry& t
     CentreLine centre(plan.centreLine);
     Random random(s.seed);
 
-    struct Wanted {
-        const AssetEntry* asset;
-        int count;
-    };
     std::vector<Wanted> wanted;
     for (size_t i = 2; i < kObstacleAssets.size(); ++i) {  // barriers come from the layout
         std::string key(kObstacleAssets[i]);
@@ -119,6 +174,17 @@ void scatterObstacles(TrackPlan& plan, const Layout& layout, const TrackEntry& t
     constexpr double kApart = 50;  // between neighbouring obstacles
     constexpr int kNearTries = 20000;
     constexpr double kOffRoad = 25;
+    auto fits = [&](const PlacedItem& item) {
+        Outline outline = outlineOf(item);
+        if (!insideBox(outline, box)) return false;
+        Outline spaced = outlineOf(item, kApart);
+        for (auto& o : plan.obstacles)
+            if (overlap(spaced, outlineOf(o))) return false;
+        if (distanceToLoop(outline, plan.waypoints) < s.nearest) return false;
+        return !touchesRoad(outlineOf(item, kOffRoad), road);
+    };
+    if (s.edges) placeAgainstEdges(plan, box, wanted, fits);
+
     for (auto& w : wanted) {
         const AssetEntry& asset = *w.asset;
         bool longOne =
@@ -144,15 +210,7 @@ void scatterObstacles(TrackPlan& plan, const Layout& layout, const TrackEntry& t
             PlacedItem item{
                 asset.key, {at, wrapDegrees(std::round(rotation))}, asset.width, asset.height};
             if (item.pose.rotation >= 180 && longOne) item.pose.rotation -= 180;
-            Outline outline = outlineOf(item);
-            if (!insideBox(outline, box)) continue;
-            Outline spaced = outlineOf(item, kApart);
-            bool crowded =
-                std::any_of(plan.obstacles.begin(), plan.obstacles.end(),
-                            [&](const PlacedItem& o) { return overlap(spaced, outlineOf(o)); });
-            if (crowded) continue;
-            if (distanceToLoop(outline, plan.waypoints) < s.nearest) continue;
-            if (touchesRoad(outlineOf(item, kOffRoad), road)) continue;
+            if (!fits(item)) continue;
             plan.obstacles.push_back(item);
             ++placed;
         }

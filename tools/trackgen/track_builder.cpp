@@ -94,8 +94,8 @@ class Turtle {
                 break;
             case LayoutStep::Kind::Piece: {
                 const Placement& p = step.placement;
-                plan_.road.push_back(placePiece(step, {p.asset}, {}, 0, ahead(p.along, p.lateral),
-                                                heading_ + p.rotation));
+                plan_.road.push_back(placePiece(step, {p.asset, p.width, p.height}, {}, 0,
+                                                ahead(p.along, p.lateral), heading_ + p.rotation));
                 break;
             }
             case LayoutStep::Kind::Obstacle:
@@ -176,7 +176,7 @@ class Turtle {
         }
         if (centres[0] - lengths[0] / 2 > from + 1e-6 ||
             centres[n - 1] + lengths[n - 1] / 2 < to - 1e-6)
-            fail(step, "the straight is longer than its pieces");
+            return shortOfPieces(step, length);
         for (size_t i = 0; i < n; ++i) {
             PieceRun run = straightRun(step.pieces[i].asset);
             Vec2 mid = (run.entry + run.exit) * 0.5;
