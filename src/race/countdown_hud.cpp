@@ -61,9 +61,9 @@ void CountdownHud::update(const HudInputs& race) {
 
     skidClock += dt;
     hudClock += dt;
-    if (skidClock > kSkidEveryMs && race.playerCar && race.backgroundGroup) {
+    if (skidClock > kSkidEveryMs && race.playerCar && race.backgroundGroup && race.skidMarks) {
         skidClock = 0;
-        laySkidMark(*race.playerCar, *race.backgroundGroup);
+        laySkidMark(*race.playerCar, *race.backgroundGroup, *race.skidMarks);
     }
     if (hudClock > kHudEveryMs) {
         hudClock = 0;
@@ -71,15 +71,17 @@ void CountdownHud::update(const HudInputs& race) {
     }
 }
 
-void CountdownHud::laySkidMark(const engine::DisplayObject& car, engine::Group& backgroundGroup) {
+void CountdownHud::laySkidMark(const engine::DisplayObject& car,
+                               const engine::Group& backgroundGroup, engine::Group& skidMarks) {
     auto texture = game_.engine.resources().image("Images/marks.png");
     auto mark = engine::Image::make(texture);
     mark->setSize(mark->width(), kSkidMarkHeight);
     // Laid in the background's own coordinates, so it stays put as the camera moves the world.
-    mark->x = car.x - backgroundGroup.x;
-    mark->y = car.y - backgroundGroup.y;
+    mark->x = car.x - backgroundGroup.x - skidMarks.x;
+    mark->y = car.y - backgroundGroup.y - skidMarks.y;
     mark->rotation = car.rotation;
-    backgroundGroup.insert(mark);
+    // On top of the earlier marks, above the tiles and below every level object.
+    skidMarks.insert(mark);
 
     engine::Animator& animator = game_.engine.animator();
     animator.to(mark, {.time = kSkidFadeMs, .delay = kSkidFadeDelayMs, .alpha = 0.0f});

@@ -20,7 +20,9 @@ struct HudInputs {
     bool engineRevving = false;
     double playerSpeed = 0;
     const engine::DisplayObject* playerCar = nullptr;
-    engine::Group* backgroundGroup = nullptr;  // where skid marks are laid
+    // Skid marks are laid into `skidMarks`, a group inside `backgroundGroup` above its tiles.
+    const engine::Group* backgroundGroup = nullptr;
+    engine::Group* skidMarks = nullptr;
 };
 
 // The speed the HUD shows for a car speed: |floor(0.8 * speed)| km/h.
@@ -56,7 +58,8 @@ class CountdownHud {
     double engineVolume = 0;
 
   private:
-    void laySkidMark(const engine::DisplayObject& car, engine::Group& backgroundGroup);
+    void laySkidMark(const engine::DisplayObject& car, const engine::Group& backgroundGroup,
+                     engine::Group& skidMarks);
     void refreshHud(double playerSpeed);
 
     app::Game& game_;

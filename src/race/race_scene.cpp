@@ -98,6 +98,9 @@ void RaceScene::buildBackground() {
             backgroundTiles_.push_back(tile);
         }
     }
+    skidMarks_ = engine::Group::make();
+    skidMarks_->name = "skidMarks";
+    backgroundGroup_->insert(skidMarks_);
 }
 
 void RaceScene::buildPlayerCar() {
@@ -286,7 +289,8 @@ void RaceScene::frameClock(double now) {
                  .engineRevving = car_.flags.engineRevving,
                  .playerSpeed = car_.playerSpeed,
                  .playerCar = playerCar_.get(),
-                 .backgroundGroup = backgroundGroup_.get()});
+                 .backgroundGroup = backgroundGroup_.get(),
+                 .skidMarks = skidMarks_.get()});
 }
 
 void RaceScene::drivePlayer() {
@@ -370,9 +374,10 @@ void RaceScene::hide(engine::Phase phase) {
 }
 
 void RaceScene::destroy() {
-    for (auto& tile : backgroundTiles_) tile->removeSelf();
-    backgroundTiles_.clear();
+    // The group takes its tiles and skid marks with it, at once rather than one search of its
+    // 2500 children per tile.
     if (backgroundGroup_) backgroundGroup_->removeSelf();
+    backgroundTiles_.clear();
     for (const engine::ObjectPtr& object : std::initializer_list<engine::ObjectPtr>{
              acc_, rightArrow_, leftArrow_, playerCar_, rightArea_, leftArea_, accArea_,
              pauseButton_, reverseButton_})

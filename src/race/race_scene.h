@@ -80,6 +80,9 @@ class RaceScene : public engine::Scene {
     std::shared_ptr<tracks::Level> level_;
 
     engine::GroupPtr backgroundGroup_;
+    // The skid marks, in a group of their own at the top of backgroundGroup: a mark comes and
+    // goes every 50 ms, and the 2500 tiles need not be searched each time.
+    engine::GroupPtr skidMarks_;
     std::vector<std::shared_ptr<engine::Image>> backgroundTiles_;
     std::shared_ptr<engine::Image> playerCar_;
     tracks::LevelObjectPtr playerCoord_, enemyCar_, blockade_, unlock_, finish_;
