@@ -26,7 +26,7 @@ constexpr float kCarOutline[] = {-1, -63, 19,  -56, 25,  -32, 25,  49,
 
 constexpr float kTouchAreaAlpha = 0.01f;  // invisible, yet touchable
 constexpr float kDimmedAlpha = 0.3f;
-constexpr double kEngineFadeInMs = 1000;
+constexpr double kRaceFadeInMs = 1000;
 constexpr double kQuitFadeMs = 400, kQuitLeaveMs = 700;
 
 // The world the race is built in; the level sets its own iterations when it loads.
@@ -201,12 +201,12 @@ void RaceScene::show(engine::Phase phase) {
         return;
     }
     if (!level_) {
-        app::fadeIn(game_, kEngineFadeInMs);
+        app::fadeIn(game_, kRaceFadeInMs);
         leaveForTracks();
         return;
     }
     installHandlers();
-    app::fadeIn(game_, kEngineFadeInMs);
+    app::fadeIn(game_, kRaceFadeInMs);
     resetRace();
     game_.playSound(game_.sndEngine, app::kEngineChannel, -1);
 }
