@@ -51,7 +51,8 @@ struct LayoutStep {
     std::vector<double> waypointsAt;  // fractions of the length
     Barriers barriers;
     std::string align = "spread";         // "spread", "start" or "end" for a lone short piece
-    double leaveStart = 0, leaveEnd = 0;  // lengths at each end that other pieces cover
+    double leaveStart = 0, leaveEnd = 0;  // lengths at each end that other pieces cover; a
+                                          // negative one reaches past that end instead
 
     // Bend
     PieceChoice bend;

@@ -23,4 +23,14 @@ bool RoadMap::onRoad(Vec2 p) const {
     return false;
 }
 
+bool RoadMap::touches(const std::array<Vec2, 4>& o) const {
+    for (size_t i = 0; i < o.size(); ++i) {
+        Vec2 a = o[i], b = o[(i + 1) % o.size()];
+        int steps = std::max(1, int(length(b - a) / 25));
+        for (int k = 0; k < steps; ++k)
+            if (onRoad(a + (b - a) * (double(k) / steps))) return true;
+    }
+    return onRoad((o[0] + o[2]) * 0.5);
+}
+
 }  // namespace skidline::trackgen

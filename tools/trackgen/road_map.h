@@ -1,6 +1,7 @@
 #pragma once
 // The asphalt of a laid track: the union of its road pieces' drawn road.
 
+#include <array>
 #include <vector>
 
 #include "common/road_pieces.h"
@@ -13,6 +14,8 @@ class RoadMap {
     explicit RoadMap(const std::vector<PlacedItem>& road);
 
     bool onRoad(Vec2 p) const;
+    // Whether any point along a closed outline, or its middle, is on the asphalt.
+    bool touches(const std::array<Vec2, 4>& outline) const;
 
   private:
     struct Laid {

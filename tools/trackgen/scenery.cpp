@@ -58,17 +58,6 @@ bool insideBox(const Outline& o, const Box& box) {
     return true;
 }
 
-// Whether any point along the outline (grown by a margin) is on the asphalt.
-bool touchesRoad(const Outline& o, const RoadMap& road) {
-    for (size_t i = 0; i < o.size(); ++i) {
-        Vec2 a = o[i], b = o[(i + 1) % o.size()];
-        int steps = std::max(1, int(length(b - a) / 25));
-        for (int k = 0; k < steps; ++k)
-            if (road.onRoad(a + (b - a) * (double(k) / steps))) return true;
-    }
-    return road.onRoad((o[0] + o[2]) * 0.5);
-}
-
 struct Wanted {
     const AssetEntry* asset;
     int count;
@@ -181,7 +170,7 @@ void scatterObstacles(TrackPlan& plan, const Layout& layout, const TrackEntry& t
         for (auto& o : plan.obstacles)
             if (overlap(spaced, outlineOf(o))) return false;
         if (distanceToLoop(outline, plan.waypoints) < s.nearest) return false;
-        return !touchesRoad(outlineOf(item, kOffRoad), road);
+        return !road.touches(outlineOf(item, kOffRoad));
     };
     if (s.edges) placeAgainstEdges(plan, box, wanted, fits);
 

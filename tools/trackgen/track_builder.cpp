@@ -7,12 +7,16 @@
 #include <string>
 
 #include "trackgen/asset_table.h"
+#include "trackgen/outline.h"
+#include "trackgen/road_map.h"
 
 namespace skidline::trackgen {
 namespace {
 
 constexpr double kBarHalfWidth = 35;
 constexpr double kBarClearance = 170;  // from a waypoint to the barrier's face
+constexpr double kBarLength = 995;
+constexpr double kBarClearanceFromLoop = 155;  // the loop line to any part of a bar
 
 struct BendWaypoints {
     std::vector<double> angles;
@@ -124,8 +128,10 @@ class Turtle {
             if (fitsUsed_ >= 2) fail(step, "at most two straights may be \"fit\"");
             length = fits_[fitsUsed_++];
         }
-        layStraightPieces(step, length - step.leaveEnd,
-                          std::min(std::max(legAhead_, step.leaveStart), length));
+        // A negative "leave" lets the pieces reach past that end, over the next step's road.
+        double covered =
+            step.leaveStart < 0 ? step.leaveStart : std::max(legAhead_, step.leaveStart);
+        layStraightPieces(step, length - step.leaveEnd, std::min(covered, length));
         legAhead_ = 0;
         for (double f : step.waypointsAt) plan_.waypoints.push_back(ahead(f * length, 0));
         auto barsAlong = [&](int count, double lateral) {
@@ -337,17 +343,47 @@ TrackPlan layTrack(const Layout& layout, const TrackEntry& track,
 
 void assignBarriers(TrackPlan& plan, const TrackEntry& track, bool draft) {
     int tall = track.obstacles[0], wide = track.obstacles[1];
-    std::string miscount = "the layout places " + std::to_string(plan.bars.size()) +
-                           " barriers; the track has " + std::to_string(tall + wide);
-    bool wrongCount = int(plan.bars.size()) != tall + wide;
-    if (wrongCount && !draft) throw std::runtime_error(miscount);
-    if (wrongCount) tall = int(plan.bars.size()) * tall / (tall + wide);
+    // Keep only the bars that stand clear of the loop, off the asphalt and apart from each
+    // other, then as many of them as the track has, spread over the lap.
+    RoadMap road(plan.road);
+    std::vector<Barrier> fit;
+    std::vector<Outline> taken;
+    std::vector<double> takenAxis;
+    for (auto& bar : plan.bars) {
+        Outline outline = outlineOf(bar.centre, bar.axis, kBarHalfWidth * 2, kBarLength);
+        if (distanceToLoop(outline, plan.waypoints) < kBarClearanceFromLoop) continue;
+        if (road.touches(outlineOf(bar.centre, bar.axis, kBarHalfWidth * 2 + 4, kBarLength + 4)))
+            continue;
+        // Bars in line may run into each other; bars meeting at an angle would cross.
+        bool crossing = false;
+        for (size_t i = 0; i < taken.size() && !crossing; ++i) {
+            double turn = std::fmod(std::abs(takenAxis[i] - bar.axis), 180.0);
+            crossing = std::min(turn, 180 - turn) > 10 &&
+                       overlap(taken[i], outlineOf(bar.centre, bar.axis, kBarHalfWidth * 2,
+                                                   kBarLength - 300));
+        }
+        if (crossing) continue;
+        fit.push_back(bar);
+        // Their ends may meet, as at a chamfered corner.
+        taken.push_back(outlineOf(bar.centre, bar.axis, kBarHalfWidth * 2, kBarLength - 300));
+        takenAxis.push_back(bar.axis);
+    }
+    std::string miscount = "the layout offers " + std::to_string(fit.size()) +
+                           " usable barriers (of " + std::to_string(plan.bars.size()) +
+                           "); the track has " + std::to_string(tall + wide);
+    bool short_ = int(fit.size()) < tall + wide;
+    if (short_ && !draft) throw std::runtime_error(miscount);
+    std::vector<Barrier> chosen;
+    size_t want = short_ ? fit.size() : size_t(tall + wide);
+    for (size_t i = 0; i < want; ++i) chosen.push_back(fit[i * fit.size() / want]);
+    if (short_) tall = int(chosen.size()) * tall / (tall + wide);
+
     // How far each bar is from standing up the screen, 0 to 90 degrees.
-    std::vector<size_t> order(plan.bars.size());
-    std::vector<double> lean(plan.bars.size());
+    std::vector<size_t> order(chosen.size());
+    std::vector<double> lean(chosen.size());
     for (size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
-        double a = std::fmod(wrapDegrees(std::round(plan.bars[i].axis)), 180.0);
+        double a = std::fmod(wrapDegrees(std::round(chosen[i].axis)), 180.0);
         lean[i] = std::min(a, 180 - a);
     }
     // The most upright bars take the tall asset; the rest lie across.
@@ -356,7 +392,7 @@ void assignBarriers(TrackPlan& plan, const TrackEntry& track, bool draft) {
     const AssetEntry& upright = findAsset("barrier_png");
     const AssetEntry& across = findAsset("barrier_l_png");
     for (size_t k = 0; k < order.size(); ++k) {
-        const Barrier& bar = plan.bars[order[k]];
+        const Barrier& bar = chosen[order[k]];
         double axis = wrapDegrees(std::round(bar.axis));
         bool isTall = int(k) < tall;
         const AssetEntry& asset = isTall ? upright : across;
@@ -364,7 +400,7 @@ void assignBarriers(TrackPlan& plan, const TrackEntry& track, bool draft) {
         if (rotation >= 180) rotation -= 180;
         plan.obstacles.push_back({asset.key, {bar.centre, rotation}, asset.width, asset.height});
     }
-    if (wrongCount) throw std::runtime_error(miscount);
+    if (short_) throw std::runtime_error(miscount);
 }
 
 }  // namespace skidline::trackgen
