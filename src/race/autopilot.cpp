@@ -23,9 +23,16 @@ constexpr size_t kProgressBehind = 3;
 // Look-ahead: a fixed part and the distance the car covers in this time.
 constexpr double kLookAheadBase = 60;
 constexpr double kLookAheadMs = 150;
+// In a bend: the samples ahead it looks at, and the share of their tightest radius it aims.
+constexpr size_t kBendAhead = 12;
+constexpr double kLookAheadInBend = 0.6;
+// Sliding: how much of the gap between where the car points and where it goes the steering
+// makes up, once it moves at least this far in a frame.
+constexpr double kSlideShare = 0.6;
+constexpr double kSlideMinStep = 1;
 // Bends: the share of the car's tightest turn at a speed that it plans to use, and the slowest
 // speed it ever plans for (the car turns tightest of all below speed 50).
-constexpr double kCornerSafety = 0.75;
+constexpr double kCornerSafety = 0.9;
 constexpr double kSlowestPlan = 45;
 // A target far off the nose: slow down so the car turns round in little room.
 constexpr double kWideTurn = 60;
@@ -141,6 +148,12 @@ void Autopilot::drive(double dt, const Pose& pose, const PlayerCar& model,
     const size_t m = path_.size();
     Point from = project(car, path_[at_].at, path_[(at_ + 1) % m].at).at;
     double ahead = kLookAheadBase + std::abs(model.playerSpeed) * 0.005 * kLookAheadMs;
+    // In a tight bend a far target would cut across the inside: look only a part of the
+    // bend's radius ahead.
+    double tightest = std::numeric_limits<double>::infinity();
+    for (size_t k = 0; k < kBendAhead && k < m; ++k)
+        tightest = std::min(tightest, path_[(at_ + k) % m].radius);
+    ahead = std::min(ahead, std::max(kLookAheadBase, kLookAheadInBend * tightest));
     size_t next = (at_ + 1) % m;
     for (size_t steps = 0; steps < m && distance(from, path_[next].at) < ahead; ++steps) {
         ahead -= distance(from, path_[next].at);
@@ -150,7 +163,14 @@ void Autopilot::drive(double dt, const Pose& pose, const PlayerCar& model,
     const Point toNext = minus(path_[next].at, from);
     const double left = std::hypot(toNext.x, toNext.y);
     const Point target = left > 0 ? plus(from, scaled(toNext, ahead / left)) : from;
-    steer(dt, {car.x, car.y, pose.rotation}, model, target, controls);
+    // The car slides: it goes where it points only after a while. So it steers the way it
+    // moves, not the way it points, towards the target.
+    double heading = pose.rotation;
+    if (hasLast_ && !reversing_ && distance(car, last_) > kSlideMinStep)
+        heading += kSlideShare * shorterTurn(headingOf(last_, car), pose.rotation);
+    last_ = car;
+    hasLast_ = true;
+    steer(dt, {car.x, car.y, heading}, model, target, controls);
 
     if (reversing_) {
         driveBackwards(dt, car, model, controls);
@@ -169,6 +189,7 @@ void Autopilot::stop(CarControls& controls) {
     controls.releaseAll(kSource);
     if (reversing_) controls.toggleReverse();
     reversing_ = false;
+    hasLast_ = false;
     windowMs_ = 0;
     expectedTravel_ = 0;
 }
@@ -186,6 +207,7 @@ void Autopilot::followLoop(std::span<const Point> loop) {
     for (const Point& p : loop) shape_.push_back(minus(p, loop[0]));
     path_ = smoothLoop(shape_);
     started_ = false;
+    hasLast_ = false;
 }
 
 void Autopilot::findProgress(Point car) {

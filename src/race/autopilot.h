@@ -57,6 +57,8 @@ class Autopilot {
     std::vector<PathPoint> path_;
     size_t at_ = 0;  // the path's stretch from path_[at_] to the next sample is the car's
     bool started_ = false;
+    Point last_;  // where the car was the frame before, to see which way it slides
+    bool hasLast_ = false;
 
     // Stuck watch: over each window, how far the car went against how far its speed says.
     double windowMs_ = 0;
