@@ -36,7 +36,9 @@ int run(engine::Log& log, const Options& o) {
     if (!o.out.empty()) {
         fs::create_directories(o.out);
         if (o.only > 0) {
-            auto level = trackgen::buildTrack(o.layouts, o.only).level;
+            std::vector<std::string> problems;  // a draft is written with its problems listed below
+            auto level =
+                trackgen::buildTrack(o.layouts, o.only, o.draft ? &problems : nullptr).level;
             writeFile(o.out / (std::string(level.track->level) + ".json"),
                       trackgen::levelText(level));
             writeFile(o.out / "assets.json", trackgen::assetTableText());
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
     app.add_option("--previews", o.previews, "draw levelN.png pictures into this folder");
     app.add_option("--track", o.only, "only this track (1 to 5), while authoring")
         ->check(CLI::Range(1, 5));
-    app.add_flag("--draft", o.draft, "go on past wrong counts, listing them");
+    app.add_flag("--draft", o.draft,
+                 "go on past wrong counts, listing them (with --track, --out writes the draft)");
     app.add_flag("--quiet", o.quiet, "no report of how each track compares with its design");
     app.add_flag("--trace", o.trace, "list where each layout step ends");
     CLI11_PARSE(app, argc, argv);

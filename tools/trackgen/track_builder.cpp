@@ -349,11 +349,21 @@ void assignBarriers(TrackPlan& plan, const TrackEntry& track, bool draft) {
     std::vector<Barrier> fit;
     std::vector<Outline> taken;
     std::vector<double> takenAxis;
+    std::string setAside;  // the bars left out, for an author short of usable ones
+    auto leaveOut = [&](const Barrier& bar, const char* why) {
+        setAside += " (" + std::to_string(int(bar.centre.x)) + ", " +
+                    std::to_string(int(bar.centre.y)) + ") " + why + ";";
+    };
     for (auto& bar : plan.bars) {
         Outline outline = outlineOf(bar.centre, bar.axis, kBarHalfWidth * 2, kBarLength);
-        if (distanceToLoop(outline, plan.waypoints) < kBarClearanceFromLoop) continue;
-        if (road.touches(outlineOf(bar.centre, bar.axis, kBarHalfWidth * 2 + 4, kBarLength + 4)))
+        if (distanceToLoop(outline, plan.waypoints) < kBarClearanceFromLoop) {
+            leaveOut(bar, "near the loop");
             continue;
+        }
+        if (road.touches(outlineOf(bar.centre, bar.axis, kBarHalfWidth * 2 + 4, kBarLength + 4))) {
+            leaveOut(bar, "on the asphalt");
+            continue;
+        }
         // Bars in line may run into each other; bars meeting at an angle would cross.
         bool crossing = false;
         for (size_t i = 0; i < taken.size() && !crossing; ++i) {
@@ -362,7 +372,10 @@ void assignBarriers(TrackPlan& plan, const TrackEntry& track, bool draft) {
                        overlap(taken[i], outlineOf(bar.centre, bar.axis, kBarHalfWidth * 2,
                                                    kBarLength - 300));
         }
-        if (crossing) continue;
+        if (crossing) {
+            leaveOut(bar, "across another");
+            continue;
+        }
         fit.push_back(bar);
         // Their ends may meet, as at a chamfered corner.
         taken.push_back(outlineOf(bar.centre, bar.axis, kBarHalfWidth * 2, kBarLength - 300));
@@ -372,6 +385,7 @@ void assignBarriers(TrackPlan& plan, const TrackEntry& track, bool draft) {
                            " usable barriers (of " + std::to_string(plan.bars.size()) +
                            "); the track has " + std::to_string(tall + wide);
     bool short_ = int(fit.size()) < tall + wide;
+    if (short_ && draft) miscount += "; left out:" + setAside;
     if (short_ && !draft) throw std::runtime_error(miscount);
     std::vector<Barrier> chosen;
     size_t want = short_ ? fit.size() : size_t(tall + wide);
