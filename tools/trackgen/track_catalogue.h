@@ -221,7 +221,7 @@ inline constexpr double kMaxBarOffSquare = 20;  // degrees
 // too few waypoints and patches for every bend, so they keep at least 80.
 inline constexpr double kSampleStep = 10;
 inline constexpr double kRoadMargin = 100;
-inline constexpr std::array<double, 5> kRoadMarginOfTrack = {100, 70, 80, 80, 80};
+inline constexpr std::array<double, 5> kRoadMarginOfTrack = {100, 80, 80, 80, 80};
 // No solid body (the blockade aside, which the race opens) nearer the loop line than this.
 inline constexpr double kSolidClearance = 150;
 }  // namespace rules
