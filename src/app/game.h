@@ -6,6 +6,7 @@
 //
 // The engine services are owned by whoever builds the Game and must outlive it.
 
+#include "app/career.h"
 #include "app/player_data.h"
 #include "app/profile_store.h"
 #include "app/screen_metrics.h"
@@ -89,6 +90,8 @@ class Game {
     std::shared_ptr<kit::Values> values;     // tovLib.values
     std::shared_ptr<kit::Ad> ad;             // tovLib.ad, only when edit.adsActive
     std::shared_ptr<text::BitmapText> text;  // displayText / removeText
+    // The rules of progress over `playerData`; it saves through saveProfile().
+    Career career{playerData, edit, [this] { return saveProfile(); }};
 
     // The sounds (loaded by start-up). `sndMusic` is streamed.
     engine::Sound sndEngine, sndClick, sndMusic;

@@ -8,6 +8,8 @@
 // A PlayerData made with no arguments holds the defaults of a new profile. Saving is
 // `Game::saveProfile()` (the design's `playerData.save`).
 
+#include "content/cars.h"
+
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -37,7 +39,6 @@ class OneBasedList {
     std::vector<T> items_;
 };
 
-inline constexpr size_t kCarCount = 11;
 inline constexpr size_t kBestTimeSlots = 100;
 inline constexpr size_t kMissionSlots = 100;
 inline constexpr double kNoTime = 99999999;  // a track's best time before it has one
@@ -49,21 +50,35 @@ inline OneBasedList<int> onlyFirstSet(size_t size) {
     return flags;
 }
 
+// One rating of every car of the car table, car 1 first: a new profile's `acc`, `spd` or `brk`.
+inline OneBasedList<int> carRatings(int content::Ratings::*rating) {
+    std::vector<int> all;
+    for (const content::Car& car : content::kCars) all.push_back(car.ratings.*rating);
+    return OneBasedList<int>(std::move(all));
+}
+
 struct PlayerData {
     bool musicOn = true;  // marks a profile that has been given its defaults
     bool soundsOn = true;
     double ratetime = 0;  // ms of racing towards the rate prompt; -6000000000 once agreed
     OneBasedList<double> best{kBestTimeSlots, kNoTime};  // seconds per track
-    // Ratings of the eleven cars, 1 to 10; `brk` is shown as "steering".
-    OneBasedList<int> acc{{1, 2, 3, 4, 5, 4, 5, 7, 7, 7, 10}};
-    OneBasedList<int> spd{{1, 2, 2, 3, 3, 6, 5, 5, 6, 8, 10}};
-    OneBasedList<int> brk{{2, 2, 3, 2, 3, 4, 5, 6, 7, 7, 10}};
+    // Ratings of the cars, 1 to 10, under the save file's names: `acc` acceleration, `spd` top
+    // speed, `brk` steering.
+    OneBasedList<int> acc = carRatings(&content::Ratings::acceleration);
+    OneBasedList<int> spd = carRatings(&content::Ratings::topSpeed);
+    OneBasedList<int> brk = carRatings(&content::Ratings::steering);
     long long coins = 0;
-    int chosen = 1;                                       // car driven, 1 to 11
-    int trackchosen = 1;                                  // 1 to max_missions
-    int difficulty = 1;                                   // tier 1 normal, 2 fast, 3 furious
-    OneBasedList<int> car = onlyFirstSet(kCarCount);      // owned cars
-    OneBasedList<int> var = onlyFirstSet(kMissionSlots);  // unlocked missions
+    int chosen = 1;                                            // car driven, 1 to the car count
+    int trackchosen = 1;                                       // 1 to max_missions
+    int difficulty = 1;                                        // tier 1 normal, 2 fast, 3 furious
+    OneBasedList<int> car = onlyFirstSet(content::kCarCount);  // owned cars
+    OneBasedList<int> var = onlyFirstSet(kMissionSlots);       // unlocked missions
+
+    // Car `n`'s ratings under their own names.
+    content::Ratings ratingsOf(int n) const {
+        const size_t i = static_cast<size_t>(n);
+        return {acc[i], spd[i], brk[i]};
+    }
 
     bool operator==(const PlayerData&) const = default;
 };

@@ -2,6 +2,8 @@
 // `edit`: the settings, set once at start-up and never changed afterwards. The configuration
 // values (credits, app page, ad key, leaderboard addresses) come from the build.
 
+#include "content/tracks.h"
+
 #include <string>
 
 namespace skidline::app {
@@ -9,7 +11,7 @@ namespace skidline::app {
 struct Settings {
     bool musicEnabled = true;
     bool soundsEnabled = true;
-    int max_missions = 5;  // tracks, and missions per difficulty tier
+    int max_missions = content::kTrackCount;  // tracks, and missions per difficulty tier
     double difficulty_modifier = 1;
     double coins_modifier = 1;
     std::string creditsDescription;

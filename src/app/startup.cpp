@@ -48,7 +48,7 @@ void startUp(Game& game) {
     // A desktop has no status bar to hide; a phone platform would hide it here.
     loadSounds(game);
     game.openProfile();
-    game.saveProfile();
+    game.career.save();
     setFullVolumes(game.audio);
     if (game.ad) game.ad->init(game.edit.adAppKey, false);
     game.engine.scenes().gotoScene("menu");

@@ -49,7 +49,7 @@ void CountdownHud::reset() {
 void CountdownHud::update(const HudInputs& race) {
     const double dt = race.frameDelta;
     if (game_.gameState == "playing" && !race.raceOver) {
-        game_.playerData.ratetime += dt;
+        game_.career.countRacingTime(dt);
         raceTime += dt;
         // Not clamped: a frame may overshoot the bound by part of its step.
         if (race.engineRevving && engineVolume < kEngineRevvedVolume)

@@ -33,12 +33,13 @@ constexpr double kOffRoadShare = 0.3;  // of the top speed, also the reverse gea
 constexpr double kObstacleSpeed = 30;
 }  // namespace
 
-void PlayerCar::reset(CarStats stats) {
+void PlayerCar::reset(content::Ratings ratings) {
+    const content::Handling handling = content::handlingOf(ratings);
     playerSpeed = 0;
-    playerAccel = 130 + 15.0 * stats.acc;
-    playerBrake = 80 + 25.0 * stats.acc;
-    playerTopSpeed = 220 + 15.0 * stats.spd;
-    playerSteer = 0.8 + 0.08 * stats.brk;
+    playerAccel = handling.acceleration;
+    playerBrake = handling.braking;
+    playerTopSpeed = handling.topSpeed;
+    playerSteer = handling.steering;
     flags.reverseGear = false;
 }
 

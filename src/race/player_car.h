@@ -10,6 +10,8 @@
 // Units: speed in model units (the car moves speed * 0.005 content units per ms, the HUD shows
 // 0.8 * speed as km/h); time in ms; angles in degrees, 0 with the nose up the screen, clockwise.
 
+#include "content/cars.h"
+
 namespace skidline::race {
 
 struct Point {
@@ -45,11 +47,6 @@ struct DrivingFlags {
     bool reverseGear = false;
 };
 
-// A car's ratings from the garage: acceleration, top speed and steering.
-struct CarStats {
-    int acc = 1, spd = 1, brk = 1;
-};
-
 // What one driving step leaves for the scene to show.
 struct DriveResult {
     float reverseButtonAlpha = 0.3f;  // 1 in reverse gear, else 0.3
@@ -57,11 +54,11 @@ struct DriveResult {
 
 class PlayerCar {
   public:
-    explicit PlayerCar(CarStats stats) { reset(stats); }
+    explicit PlayerCar(content::Ratings ratings) { reset(ratings); }
 
-    // The race's reset: speed 0, constants from the stats, forward gear. The other flags belong
-    // to the controls and are left alone.
-    void reset(CarStats stats);
+    // The race's reset: speed 0, the handling of the car's ratings, forward gear. The other
+    // flags belong to the controls and are left alone.
+    void reset(content::Ratings ratings);
 
     // One frame of driving (only while the race is playing): steer, wrap, move with the speed
     // the previous frame left, then drag, off-road slow-down, gear display, accelerator or

@@ -6,8 +6,6 @@
 #include "engine/ui/dialogs.h"
 #include "text/number_text.h"
 
-#include <cmath>
-
 namespace skidline::race {
 
 namespace {
@@ -18,7 +16,6 @@ constexpr double kBlockadeOpensAfterMs = 50;
 constexpr double kFinishShowsAfterMs = 10000, kFinishFadeMs = 500;
 constexpr double kLeaveAfterMs = 3500;
 constexpr double kEndFadeMs = 1000;
-constexpr int kTiers = 3;
 
 // The three markers carry the obstacle tag, like everything in their layer, but never count
 // as obstacles.
@@ -31,10 +28,6 @@ bool isObstacle(const tracks::LevelObject& object) {
 }
 
 }  // namespace
-
-int missionNumber(const app::PlayerData& profile, int maxMissions) {
-    return maxMissions * (profile.difficulty - 1) + profile.trackchosen;
-}
 
 RaceRules::RaceRules(app::Game& game, SceneTimers& timers, tracks::Level& level, Hooks hooks)
     : game_(game),
@@ -117,8 +110,8 @@ void RaceRules::openBlockadeSoon() {
 void RaceRules::completeRace() {
     raceOver = true;
     offerRating();
-    checkBestTime(hooks_.raceTime ? hooks_.raceTime() : 0);
-    if (!enemyFinished) rewardWin();
+    const double raceTime = hooks_.raceTime ? hooks_.raceTime() : 0;
+    showRewards(game_.career.completeRace({.raceTimeMs = raceTime, .won = !enemyFinished}));
     app::fadeOut(game_, kEndFadeMs);
     timers_.after(kLeaveAfterMs, [this] {
         if (hooks_.leaveForTracks) hooks_.leaveForTracks();
@@ -126,53 +119,34 @@ void RaceRules::completeRace() {
 }
 
 void RaceRules::offerRating() {
-    if (game_.playerData.ratetime < kRatePromptAfterMs) return;
+    if (!game_.career.ratePromptDue()) return;
     app::Game& game = game_;  // the answer may come after the race has been left
     game.dialogs.showAlert(
         "Do you like this game?",
         "It seems you spent some nice time with this game. Why don't your rate it? :-)",
         {"later", "LET'S RATE IT!"}, [&game](engine::ui::AlertAnswer answer) {
             if (answer == 0) {
-                game.playerData.ratetime = 0;
-                game.saveProfile();
+                game.career.answerRatePrompt(false);
             } else if (answer == 1) {
-                game.playerData.ratetime = kRatedTime;
-                game.saveProfile();
+                game.career.answerRatePrompt(true);
                 game.urls.open(game.edit.appUrl);
             }
         });
 }
 
-void RaceRules::checkBestTime(double raceTimeMs) {
-    app::PlayerData& profile = game_.playerData;
-    const size_t track = static_cast<size_t>(profile.trackchosen);
-    const double seconds = std::floor(raceTimeMs / 100) / 10;
-    if (seconds >= profile.best[track]) return;
-    profile.best.set(track, seconds);
-    const double bonus = 1000 * game_.edit.coins_modifier;
+void RaceRules::showRewards(const app::RaceRewards& rewards) {
     const app::ScreenMetrics& m = game_.particles;
-    announce("new best score! coins +" + text::numberText(bonus), m.centerX, m.centerY + 150, 0.7f);
-    profile.coins += std::llround(bonus);
-}
-
-void RaceRules::rewardWin() {
-    app::PlayerData& profile = game_.playerData;
-    const int maxMissions = game_.edit.max_missions;
-    const int mission = missionNumber(profile, maxMissions);
-    const size_t next = static_cast<size_t>(mission + 1);
-    const double reward = game_.edit.coins_modifier * (5000 + 500 * (5.0 / maxMissions) * mission);
-    const app::ScreenMetrics& m = game_.particles;
-    if (profile.var[next] == 0) {
-        if (mission == maxMissions * kTiers)
-            game_.dialogs.showAlert("ALL OPPONENTS BEATEN!",
-                                    "You have beaten all opponents and tracks! Congratulations!",
-                                    {"OK"}, [](engine::ui::AlertAnswer) {});
-        else
-            announce("unlocked new race! coins +" + text::numberText(reward), m.centerX,
-                     m.centerY - 150, 0.7f);
-        profile.coins += std::llround(reward);
-    }
-    profile.var.set(next, 1);
+    if (rewards.newBest)
+        announce("new best score! coins +" + text::numberText(rewards.bestBonus), m.centerX,
+                 m.centerY + 150, 0.7f);
+    if (!rewards.won) return;
+    if (rewards.firstWin && rewards.lastMission)
+        game_.dialogs.showAlert("ALL OPPONENTS BEATEN!",
+                                "You have beaten all opponents and tracks! Congratulations!",
+                                {"OK"}, [](engine::ui::AlertAnswer) {});
+    else if (rewards.firstWin)
+        announce("unlocked new race! coins +" + text::numberText(rewards.winReward), m.centerX,
+                 m.centerY - 150, 0.7f);
     announce("you win!", m.centerX, m.centerY, 1);
 }
 

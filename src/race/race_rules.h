@@ -1,9 +1,9 @@
 #pragma once
 // The race's rules, from the contacts the physics world reports for the two cars: whether each
 // car is on the road or (the player's) on an obstacle, the blockade that opens 50 ms after a
-// car touches the unlock line, each car's finish-line count, and the end of the player's race
-// with its results: the rate prompt, a new best time, the unlock of the next mission and the
-// coins, "you win!", and the change back to track selection 3500 ms later.
+// car touches the unlock line, each car's finish-line count, and the end of the player's race:
+// the rate prompt, the result handed to the career (app::Career), the texts and the alert for
+// what it brought, "you win!", and the change back to track selection 3500 ms later.
 //
 // Both cars start with a finish count of 1 just past the finish line; the crossing that makes
 // a count 3 completes that car's race, two laps in all.
@@ -21,11 +21,6 @@
 namespace skidline::race {
 
 inline constexpr int kRaceComplete = 3;  // the finish count that completes a race
-inline constexpr double kRatePromptAfterMs = 300000;
-inline constexpr double kRatedTime = -6000000000;  // the rate counter once the player agreed
-
-// The mission being raced: missions 1 to max_missions are the first tier's tracks, and so on.
-int missionNumber(const app::PlayerData& profile, int maxMissions);
 
 class RaceRules {
   public:
@@ -61,8 +56,7 @@ class RaceRules {
     void openBlockadeSoon();
     void completeRace();
     void offerRating();
-    void checkBestTime(double raceTimeMs);
-    void rewardWin();
+    void showRewards(const app::RaceRewards& rewards);
     // A text that shows for about two seconds and then removes itself.
     void announce(const std::string& words, float x, float y, float scale);
 

@@ -3,6 +3,9 @@
 #include "app/back_key.h"
 #include "app/fader.h"
 #include "app/startup.h"
+#include "content/cars.h"
+#include "content/images.h"
+#include "content/tracks.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/dialogs.h"
 #include "race/camera.h"
@@ -17,12 +20,6 @@ namespace {
 using engine::physics::Contact;
 
 constexpr int kTileRows = 50, kTileColumns = 50;
-constexpr const char* kTileImages[] = {"grass", "bg2", "bg1", "bg3", "bg4"};  // by track
-
-constexpr float kCarWidth = 64, kCarHeight = 128;
-// The player's car's outline about its centre, nose up.
-constexpr float kCarOutline[] = {-1, -63, 19,  -56, 25,  -32, 25,  49,
-                                 2,  58,  -26, 49,  -27, -33, -21, -55};
 
 constexpr float kTouchAreaAlpha = 0.01f;  // invisible, yet touchable
 constexpr float kDimmedAlpha = 0.3f;
@@ -31,11 +28,6 @@ constexpr double kQuitFadeMs = 400, kQuitLeaveMs = 700;
 
 // The world the race is built in; the level sets its own iterations when it loads.
 constexpr engine::physics::Iterations kRaceIterations{.velocity = 2, .position = 4};
-
-std::string tileImage(int track) {
-    const int index = track >= 1 && track <= 5 ? track - 1 : 0;
-    return std::string("Images/") + kTileImages[index] + ".png";
-}
 
 TouchArea areaOf(const engine::DisplayObject& area) {
     return {area.x, area.y, area.contentWidth(), area.contentHeight()};
@@ -82,7 +74,8 @@ void RaceScene::create() {
 }
 
 void RaceScene::buildBackground() {
-    auto texture = game_.engine.resources().image(tileImage(game_.playerData.trackchosen));
+    auto texture = game_.engine.resources().image(
+        content::imageFile(content::track(game_.playerData.trackchosen).tile));
     const float w = texture ? static_cast<float>(texture->width()) : 0;
     const float h = texture ? static_cast<float>(texture->height()) : 0;
     const float cx = game_.particles.centerX, cy = game_.particles.centerY;
@@ -105,8 +98,9 @@ void RaceScene::buildBackground() {
 
 void RaceScene::buildPlayerCar() {
     playerCoord_ = level_->findLayerObject("player", "player_coord");
-    const std::string image = "Images/car" + std::to_string(9 + game_.playerData.chosen) + ".png";
-    playerCar_ = engine::Image::make(game_.engine.resources().image(image), kCarWidth, kCarHeight);
+    const std::string image = content::imageFile(content::car(game_.playerData.chosen).image);
+    playerCar_ = engine::Image::make(game_.engine.resources().image(image), content::kShownWidth,
+                                     content::kShownHeight);
     playerCar_->name = "playerCar";
     if (playerCoord_) {
         playerCoord_->shown->alpha = 0;
@@ -117,7 +111,7 @@ void RaceScene::buildPlayerCar() {
 
     engine::physics::FixtureDef outline;
     outline.shape = engine::physics::ShapeKind::Polygon;
-    outline.vertices.assign(std::begin(kCarOutline), std::end(kCarOutline));
+    outline.vertices.assign(content::kOutline.begin(), content::kOutline.end());
     outline.density = 1;
     outline.friction = 0;
     outline.bounce = 0;
@@ -267,10 +261,9 @@ void RaceScene::resetRace() {
     frameDelta_ = 0;
     lastFrameTime_ = 0;
     const app::PlayerData& profile = game_.playerData;
-    const size_t chosen = static_cast<size_t>(profile.chosen);
-    car_.reset({profile.acc[chosen], profile.spd[chosen], profile.brk[chosen]});
-    opponent_ = OpponentDriver(missionNumber(profile, game_.edit.max_missions),
-                               game_.edit.difficulty_modifier, game_.edit.max_missions);
+    car_.reset(profile.ratingsOf(profile.chosen));
+    opponent_ = OpponentDriver(game_.career.currentMission(), game_.edit.difficulty_modifier,
+                               game_.edit.max_missions);
     hud_.reset();
     rules_->reset();
     if (tracks::Layer* path = level_->layer(5))
@@ -364,7 +357,7 @@ void RaceScene::hide(engine::Phase phase) {
         whileShown_.clear();
         game_.engine.input().setMultitouch(false);
         hud_.removeHud();
-        game_.saveProfile();
+        game_.career.save();
         game_.audio.stop(app::kEngineChannel);
         // A pause dialog left open would otherwise stand over the next screen.
         if (auto open = game_.dialogs.openAlert(); open && open->title == "GAME PAUSED")

@@ -90,7 +90,7 @@ class RaceScene : public engine::Scene {
     std::shared_ptr<engine::Rect> accArea_, rightArea_, leftArea_;
 
     double frameDelta_ = 0, lastFrameTime_ = 0;
-    PlayerCar car_{CarStats{}};
+    PlayerCar car_{content::Ratings{}};
     CarControls controls_{car_.flags};
     OpponentDriver opponent_{1, 1, 5};
     CountdownHud hud_;

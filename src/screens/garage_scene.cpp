@@ -14,6 +14,8 @@ namespace skidline::screens {
 
 namespace {
 
+using content::kCarCount;
+constexpr int kCars = kCarCount;
 constexpr double kFadeInMs = 1000;  // the garage fades in slower than the other screens
 constexpr int kBarsPerRow = 10;
 constexpr float kRowY[3] = {-200, -80, 40};  // acceleration, top speed, steering; from centreY
@@ -48,8 +50,9 @@ void GarageScene::create() {
 
     cars_.clear();
     for (int k = 1; k <= kCars; ++k) {
-        Car car{addPicture(game_, view, "car" + std::to_string(k + 9), cx - 250, cy - 60),
-                profile.acc[k], profile.spd[k], profile.brk[k], kCarCosts[k - 1]};
+        const content::Car& shopCar = content::car(k);
+        Car car{addPicture(game_, view, shopCar.image, cx - 250, cy - 60), profile.ratingsOf(k),
+                shopCar.cost};
         setShown(*car.picture, false);
         parts_.push_back(car.picture);
         cars_.push_back(std::move(car));
@@ -109,10 +112,6 @@ void GarageScene::onPress(const engine::ObjectPtr& button, std::function<void()>
     pressAnimation(game_.engine.animator(), button, std::move(atEnd));
 }
 
-bool GarageScene::owned(int car) const {
-    return game_.playerData.car[static_cast<size_t>(car)] != 0;
-}
-
 const GarageScene::Car& GarageScene::shown() const {
     return cars_[static_cast<size_t>(shownCar_ - 1)];
 }
@@ -121,7 +120,7 @@ void GarageScene::refresh() {
     for (int k = 1; k <= kCars; ++k) setShown(*cars_[k - 1].picture, k == shownCar_);
 
     const Car& car = shown();
-    const int ratings[3] = {car.acc, car.spd, car.brk};
+    const int ratings[3] = {car.ratings.acceleration, car.ratings.topSpeed, car.ratings.steering};
     for (int row = 0; row < 3; ++row)
         for (int j = 0; j < kBarsPerRow; ++j)
             bars_[row][j]->tint = j < ratings[row] ? kLit : kUnlit;
@@ -136,7 +135,7 @@ void GarageScene::refresh() {
 
 void GarageScene::refreshTexts() {
     const app::ScreenMetrics& m = game_.particles;
-    const bool forSale = !owned(shownCar_);
+    const bool forSale = !game_.career.owns(shownCar_);
     if (forSale) {
         game_.text->displayText("cost: " + text::numberText(static_cast<double>(shown().cost)),
                                 cost_, m.centerX - 200, m.centerY + 200, kLabelScale, view());
@@ -160,25 +159,15 @@ void GarageScene::refreshTexts() {
 
 void GarageScene::drive() {
     refreshNeeded_ = true;
-    game_.playerData.chosen = shownCar_;
-    game_.saveProfile();
+    game_.career.drive(shownCar_);
 }
 
 void GarageScene::buy() {
     refreshNeeded_ = true;
     // A second tap during the first one's press finds the car already bought.
-    if (owned(shownCar_)) return;
-    app::PlayerData& profile = game_.playerData;
-    const long long cost = shown().cost;
-    if (cost > profile.coins) {
+    if (game_.career.buy(shownCar_) == app::Purchase::NotEnoughCoins)
         game_.dialogs.showAlert("Not enough coins", "You don't have enough coins.", {"OK"},
                                 [](engine::ui::AlertAnswer) {});
-        return;
-    }
-    profile.coins -= cost;
-    profile.car.set(static_cast<size_t>(shownCar_), 1);
-    profile.chosen = shownCar_;
-    game_.saveProfile();
 }
 
 void GarageScene::hide(engine::Phase phase) {

@@ -1,10 +1,11 @@
 #pragma once
-// The garage `garage`, the car shop: the eleven cars one at a time with their three ratings
-// as rows of ten bars, buying a car with coins and picking the owned car to drive. Its result
-// for the race is the profile's `chosen`; buying also marks the car in `car` and lowers
+// The garage `garage`, the car shop: the cars of the car table one at a time with their three
+// ratings as rows of ten bars, buying a car with coins and picking the owned car to drive. Its
+// result for the race is the profile's `chosen`; buying also marks the car in `car` and lowers
 // `coins`. The profile is saved when a car is bought or picked, and at no other time here.
 
 #include "app/game.h"
+#include "content/cars.h"
 #include "text/bitmap_text.h"
 
 #include <array>
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace skidline::screens {
-
-inline constexpr int kCars = 11;
-// What each car costs in coins, car 1 first. Fixed values of the shop, not of the profile.
-inline constexpr std::array<long long, kCars> kCarCosts = {0,     5000,  8000,  13000, 20000, 23000,
-                                                           26000, 30000, 35000, 50000, 250000};
 
 class GarageScene : public engine::Scene {
   public:
@@ -34,7 +30,7 @@ class GarageScene : public engine::Scene {
     // was built, and its cost.
     struct Car {
         std::shared_ptr<engine::Image> picture;
-        int acc = 1, spd = 1, brk = 1;
+        content::Ratings ratings;
         long long cost = 0;
     };
     // A tap: the click and the press, then `atEnd` when the press is over.
@@ -43,7 +39,6 @@ class GarageScene : public engine::Scene {
     void refreshTexts();
     void buy();
     void drive();
-    bool owned(int car) const;
     const Car& shown() const;
 
     app::Game& game_;

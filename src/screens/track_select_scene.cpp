@@ -8,13 +8,14 @@
 #include "screens/screen_parts.h"
 #include "text/number_text.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace skidline::screens {
 
 namespace {
+
+using app::kTiers;
 
 constexpr const char* kTierImages[kTiers] = {"normal", "fast", "furious"};
 constexpr float kTierY[kTiers] = {-150, 0, 150};  // from centreY
@@ -29,17 +30,6 @@ std::string bestTimeText(double seconds) {
 }
 
 }  // namespace
-
-int missionNumber(int maxMissions, int tier, int track) {
-    return maxMissions * (tier - 1) + track;
-}
-
-int newestUnlockedTrack(const app::PlayerData& profile, int maxMissions) {
-    int newest = 1;
-    for (int mission = 1; mission <= kTiers * maxMissions; ++mission)
-        if (profile.var[static_cast<size_t>(mission)] == 1) newest = mission;
-    return (newest - 1) % maxMissions + 1;
-}
 
 void TrackSelectScene::create() {
     const app::ScreenMetrics& m = game_.particles;
@@ -80,7 +70,7 @@ void TrackSelectScene::show(engine::Phase phase) {
     whileShown_ += game_.engine.onFrame([this](const engine::FrameEvent&) { refresh(); });
     showTitle();
     // Not saved here: the choice reaches the file with the profile's next save.
-    game_.playerData.trackchosen = newestUnlockedTrack(game_.playerData, game_.edit.max_missions);
+    game_.career.chooseTrack(game_.career.newestUnlockedTrack());
     checkAd();
 }
 
@@ -110,7 +100,7 @@ void TrackSelectScene::tapTier(int tier) {
     game_.playSound(game_.sndClick, app::kClickChannel, 0);
     if (!unlocked(tier)) return;
     pressAnimation(game_.engine.animator(), tierButtons_[tier - 1], [this, tier] {
-        game_.playerData.difficulty = tier;
+        game_.career.chooseTier(tier);
         markTier(tier);
     });
 }
@@ -119,21 +109,20 @@ void TrackSelectScene::tapArrow(const engine::ObjectPtr& arrow, int step) {
     game_.playSound(game_.sndClick, app::kClickChannel, 0);
     pressAnimation(game_.engine.animator(), arrow, [this, step] {
         refreshNeeded_ = true;
-        int& track = game_.playerData.trackchosen;
-        track = std::clamp(track + step, 1, game_.edit.max_missions);
+        game_.career.chooseTrack(game_.playerData.trackchosen + step);
     });
-    game_.saveProfile();
+    // Saved at the tap, before the step at the end of the press.
+    game_.career.save();
 }
 
 bool TrackSelectScene::unlocked(int tier) const {
-    const int mission = missionNumber(game_.edit.max_missions, tier, game_.playerData.trackchosen);
-    return mission >= 1 && game_.playerData.var[static_cast<size_t>(mission)] == 1;
+    return game_.career.unlocked(tier, game_.playerData.trackchosen);
 }
 
 void TrackSelectScene::refresh() {
     const int track = game_.playerData.trackchosen;
     setShown(*previous_, track != 1);
-    setShown(*next_, track != game_.edit.max_missions);
+    setShown(*next_, track != game_.career.trackCount());
     for (int k = 1; k <= kTiers; ++k) {
         const bool open = unlocked(k);
         tierButtons_[k - 1]->alpha = open ? 1 : kLockedAlpha;
@@ -167,7 +156,7 @@ void TrackSelectScene::preselectTier() {
     for (int k = 1; k <= kTiers; ++k)
         if (unlocked(k)) highest = k;
     markTier(highest);
-    if (highest != 0) game_.playerData.difficulty = highest;
+    if (highest != 0) game_.career.chooseTier(highest);
     setShown(*go_, highest != 0);
 }
 

@@ -14,14 +14,6 @@
 
 namespace skidline::screens {
 
-inline constexpr int kTiers = 3;  // 1 normal, 2 fast, 3 furious
-
-// The mission of `tier` on `track`: missions 1 to max_missions are the normal tier's tracks,
-// then fast, then furious.
-int missionNumber(int maxMissions, int tier, int track);
-// The track of the highest unlocked mission (track 1 when none is), where the screen opens.
-int newestUnlockedTrack(const app::PlayerData& profile, int maxMissions);
-
 class TrackSelectScene : public engine::Scene {
   public:
     static constexpr const char* kName = "tracks";
@@ -47,7 +39,7 @@ class TrackSelectScene : public engine::Scene {
 
     app::Game& game_;
     std::shared_ptr<engine::Image> back_, previous_, next_, go_, gp_;
-    std::array<std::shared_ptr<engine::Image>, kTiers> tierButtons_, locks_, markers_;
+    std::array<std::shared_ptr<engine::Image>, app::kTiers> tierButtons_, locks_, markers_;
     std::vector<engine::ObjectPtr> parts_;  // everything built, to remove on destroy
     text::GlyphList title_, bestTime_;
     bool refreshNeeded_ = false;

@@ -20,8 +20,8 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr double kRoadHalfWidth = 291 / 2.0;  // the tracks' road is 291 wide
 const Point kScreenCentre{640, 360};
 
-const CarStats kCar1{1, 1, 2};
-const CarStats kCar11{10, 10, 10};
+const content::Ratings kCar1{1, 1, 2};
+const content::Ratings kCar11{10, 10, 10};
 
 // A stadium circuit: two straights up and down joined by half circles, driven clockwise.
 // Like the game's tracks, its waypoints are few and lie on the road's centre line: every 1000
@@ -88,7 +88,7 @@ double loopLength(const std::vector<Point>& loop) {
 // autopilot drives, the car model moves it, and a camera puts it back at the screen centre.
 class LoopRace {
   public:
-    LoopRace(Circuit circuit, CarStats stats)
+    LoopRace(Circuit circuit, content::Ratings stats)
         : road_(std::move(circuit.road)),
           loop_(std::move(circuit.waypoints)),
           length_(loopLength(road_)),
@@ -156,7 +156,7 @@ TEST(AutopilotLoop, LapsOnTheRoadWithTheSlowestAndTheFastestCar) {
     struct Case {
         const char* name;
         double straight, radius;
-        CarStats stats;
+        content::Ratings stats;
         double settle;  // the car's settle speed on a straight
     };
     const Case cases[] = {

@@ -14,8 +14,8 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-const CarStats kCar1{1, 1, 2};
-const CarStats kCar11{10, 10, 10};
+const content::Ratings kCar1{1, 1, 2};
+const content::Ratings kCar11{10, 10, 10};
 
 struct Track {
     bool onRoad = true;
@@ -41,7 +41,7 @@ void releaseAccelerator(PlayerCar& car) {
 TEST(PlayerCarConstants, FollowTheGarageRatings) {
     struct Case {
         int car;
-        CarStats stats;
+        content::Ratings stats;
         double accel, brake, top, steer;
     };
     // The start-up ratings of a few cars and the constants the design lists for them.
@@ -64,7 +64,7 @@ TEST(PlayerCarConstants, FollowTheGarageRatings) {
 TEST(PlayerCarSpeed, SettlesBelowTopSpeedWhereAccelerationMeetsDrag) {
     struct Case {
         const char* name;
-        CarStats stats;
+        content::Ratings stats;
         double settle, kmh;
     };
     const Case cases[] = {{"car 1", kCar1, 218.8, 175}, {"car 11", kCar11, 356.8, 285}};
@@ -135,7 +135,7 @@ TEST(PlayerCarSpeed, ReleasingTheAcceleratorBrakesToAStop) {
 TEST(PlayerCarSteering, TurnRateGrowsWithSpeedUpToFifty) {
     struct Case {
         const char* name;
-        CarStats stats;
+        content::Ratings stats;
         double speed;
         double degreesPerSecond;
     };
@@ -210,7 +210,7 @@ TEST(PlayerCarSteering, HeadingOf360DrivesStraightUp) {
 TEST(PlayerCarTrack, OffRoadTheAcceleratorHoldsAboutThirtyPercentOfTopSpeed) {
     struct Case {
         const char* name;
-        CarStats stats;
+        content::Ratings stats;
         double share;  // 0.3 of the top speed
     };
     const Case cases[] = {{"car 1", kCar1, 70.5}, {"car 11", kCar11, 111}};
@@ -283,7 +283,7 @@ TEST(PlayerCarTrack, TheCapTakesHalfAPercentPerMillisecond) {
 TEST(PlayerCarReverse, BacksUpToThirtyPercentOfTopSpeed) {
     struct Case {
         const char* name;
-        CarStats stats;
+        content::Ratings stats;
         double limit;
         double step;  // one frame of acceleration, by which it may pass the limit
     };

@@ -278,12 +278,12 @@ class TrackFile : public ::testing::TestWithParam<int> {};
 TEST_P(TrackFile, HasItsWorldSettingsAndLayersInOrder) {
     Track t(GetParam());
     const json& raw = t.level.raw;
-    EXPECT_EQ(raw[key(keys::kName)], t.entry.level);
+    EXPECT_EQ(raw[key(keys::kName)], content::track(t.entry.number).level);
     EXPECT_EQ(raw[key(keys::kCanvasWidth)], 11000);
     EXPECT_EQ(raw[key(keys::kCanvasHeight)], 10000);
     EXPECT_EQ(raw[key(keys::kParallaxEnabled)], false);
     for (auto& c : raw[key(keys::kBackgroundColor)])
-        EXPECT_NEAR(c.get<double>(), t.entry.clearGrey / 255.0, 1e-12);
+        EXPECT_NEAR(c.get<double>(), content::track(t.entry.number).clearGrey / 255.0, 1e-12);
     EXPECT_EQ(raw[key(keys::kBackgroundColor)].size(), 3u);
     EXPECT_EQ(raw[key(keys::kGravity)], json::array({0, 0}));
     EXPECT_EQ(raw[key(keys::kPositionIterations)], 8);

@@ -76,7 +76,7 @@ void chequeredFlag(Canvas& canvas, double x, double y, double w, double h) {
 }
 
 void paintRaceButton(ArtSet& art, const Typeface& face) {
-    Canvas& c = art.add("Images/race.png", 420, 300);
+    Canvas& c = art.add("race");
     Box box{6, 6, 402, 282};
     paintButtonFace(c, box, 46, palette::kUiRed);
     chequeredFlag(c, 142, 30, 170, 104);
@@ -84,7 +84,7 @@ void paintRaceButton(ArtSet& art, const Typeface& face) {
 }
 
 void paintGarageButton(ArtSet& art, const Typeface& face) {
-    Canvas& c = art.add("Images/garage.png", 420, 300);
+    Canvas& c = art.add("garage");
     Box box{6, 6, 402, 282};
     paintButtonFace(c, box, 46, palette::kUiBlue);
     // One of the garage's cars, side on across the button.
@@ -122,7 +122,7 @@ void paintBrowseArrow(ArtSet& art, const std::string& file, bool right) {
 }
 
 void paintLock(ArtSet& art) {
-    Canvas& c = art.add("Images/locked.png", 84, 100);
+    Canvas& c = art.add("locked");
     cairo_t* cr = c.cr();
     PathFn shackle = [](cairo_t* k) {
         cairo_new_sub_path(k);
@@ -159,7 +159,7 @@ void paintLock(ArtSet& art) {
 }
 
 void paintTierMarker(ArtSet& art) {
-    Canvas& c = art.add("Images/arrow2.png", 96, 80);
+    Canvas& c = art.add("arrow2");
     PathFn arrow = [](cairo_t* k) {
         polygon(k, {{6, 24}, {44, 24}, {44, 6}, {86, 36}, {44, 66}, {44, 48}, {6, 48}});
     };
@@ -218,14 +218,14 @@ void trophy(Canvas& c, double cx, double cy, double s) {
 }
 
 void paintLeaderboardButton(ArtSet& art) {
-    Canvas& c = art.add("Images/gp.png", 140, 140);
+    Canvas& c = art.add("gp");
     paintRoundButton(c, 68, 66, 62, palette::kUiPurple);
     trophy(c, 68, 60, 1.35);
 }
 
 // One rating bar, drawn nearly white: the garage tints it grey when unlit, white when lit.
 void paintRatingBar(ArtSet& art) {
-    Canvas& c = art.add("Images/upgr.png", 30, 50);
+    Canvas& c = art.add("upgr");
     PathFn bar = [](cairo_t* k) { roundedRect(k, 4, 4, 22, 42, 6); };
     fillLit(c.cr(), bar, {4, 4, 22, 42}, Color::hex(0xf2f4f8), 0.6, 0.12);
     innerLight(c, bar, 3, 1, palette::kWhite.withAlpha(0.8));

@@ -13,7 +13,7 @@ namespace skidline::artgen {
 namespace {
 
 void paintPedal(ArtSet& art) {
-    Canvas& c = art.add("Images/acc.png", 172, 172);
+    Canvas& c = art.add("acc");
     paintRoundButton(c, 84, 84, 78, palette::kUiGreen);
     cairo_t* cr = c.cr();
     // The pedal: a ribbed plate, slightly narrower at its foot.
@@ -40,7 +40,7 @@ void paintPedal(ArtSet& art) {
 }
 
 void paintSteeringArrow(ArtSet& art) {
-    Canvas& c = art.add("Images/arrow.png", 172, 152);
+    Canvas& c = art.add("arrow");
     PathFn arrow = [](cairo_t* k) {
         cairo_save(k);
         cairo_translate(k, 82, 72);
@@ -56,7 +56,7 @@ void paintSteeringArrow(ArtSet& art) {
 }
 
 void paintReverse(ArtSet& art, const Typeface& face) {
-    Canvas& c = art.add("Images/reverse.png", 132, 132);
+    Canvas& c = art.add("reverse");
     paintRoundButton(c, 64, 64, 58, palette::kUiRed);
     // A curved arrow turning back round the gear letter.
     cairo_t* cr = c.cr();
@@ -84,7 +84,7 @@ void paintReverse(ArtSet& art, const Typeface& face) {
 }
 
 void paintPause(ArtSet& art) {
-    Canvas& c = art.add("Images/pause.png", 104, 104);
+    Canvas& c = art.add("pause");
     paintRoundButton(c, 50, 50, 46, palette::kUiBlue);
     PathFn bars = [](cairo_t* k) {
         roundedRect(k, 33, 27, 12, 38, 4);

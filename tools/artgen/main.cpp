@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
             paintControls(art, face);
             paintScreens(art, face);
             paintGlyphs(art, face);
+            for (const std::string& file : art.unpainted())
+                throw std::runtime_error(file + " is in the image table but nothing paints it");
             Canvas sheet = contactSheet(art, face);
             std::vector<std::pair<const Canvas*, fs::path>> files;
             files.emplace_back(&sheet, out / "contact_sheet.png");

@@ -106,12 +106,11 @@ void paintMarks(Canvas& canvas) {
 }  // namespace
 
 void paintMarkers(ArtSet& art) {
-    paintFinish(art.add("Images/finish.png", 600, 211));
-    paintStripedBar(art.add("Images/blockade.png", 1024, 64), palette::kKerbRed,
-                    palette::kKerbWhite);
-    paintStripedBar(art.add("Images/unlock.png", 1024, 64), palette::kUiGreen, palette::kKerbWhite);
-    paintPoint(art.add("Images/point.png", 256, 256));
-    paintMarks(art.add("Images/marks.png", 64, 20));
+    paintFinish(art.add("finish"));
+    paintStripedBar(art.add("blockade"), palette::kKerbRed, palette::kKerbWhite);
+    paintStripedBar(art.add("unlock"), palette::kUiGreen, palette::kKerbWhite);
+    paintPoint(art.add("point"));
+    paintMarks(art.add("marks"));
 }
 
 }  // namespace skidline::artgen

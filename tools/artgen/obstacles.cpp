@@ -250,18 +250,18 @@ void paintPond(Canvas& canvas) {
 }  // namespace
 
 void paintObstacles(ArtSet& art) {
-    paintBarrier(art.add("Images/barrier.png", 70, 995), false);
-    paintBarrier(art.add("Images/barrier_l.png", 995, 70), true);
-    paintCopse(art.add("Images/obst1.png", 560, 538));
-    paintHedge(art.add("Images/obst2.png", 1024, 256));
-    paintTyreWall(art.add("Images/obst3.png", 1024, 256));
-    paintStrawBales(art.add("Images/obst4.png", 512, 128));
-    paintPond(art.add("Images/obst5.png", 512, 512));
-    Canvas& rock1 = art.add("Images/rock1.png", 297, 248);
+    paintBarrier(art.add("barrier"), false);
+    paintBarrier(art.add("barrier_l"), true);
+    paintCopse(art.add("obst1"));
+    paintHedge(art.add("obst2"));
+    paintTyreWall(art.add("obst3"));
+    paintStrawBales(art.add("obst4"));
+    paintPond(art.add("obst5"));
+    Canvas& rock1 = art.add("rock1");
     paintBoulder(rock1, 140, 116, 124, 102, 601);
-    Canvas& rock3 = art.add("Images/rock3.png", 120, 99);
+    Canvas& rock3 = art.add("rock3");
     paintBoulder(rock3, 56, 46, 46, 37, 602);
-    Canvas& tree = art.add("Images/tree.png", 150, 138);
+    Canvas& tree = art.add("tree");
     paintTreeCrown(tree, 68, 62, 56, 603, palette::kLeaf);
 }
 

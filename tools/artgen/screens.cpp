@@ -102,7 +102,7 @@ void paintLogo(Canvas& canvas, const Typeface& face, double cx, double cy, doubl
 }
 
 void paintIcon(ArtSet& art, const Typeface& face) {
-    Canvas& c = art.add("Images/icon.png", 1000, 440);
+    Canvas& c = art.add("icon");
     paintLogo(c, face, 500, 200, 1.0, Color::hex(0xc8cbe0, 0.5));
 }
 

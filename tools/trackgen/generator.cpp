@@ -60,7 +60,7 @@ std::map<std::string, std::string> levelFiles(const std::filesystem::path& layou
     std::map<std::string, std::string> files;
     files["assets.json"] = assetTableText();
     for (auto& track : kTracks)
-        files[std::string(track.level) + ".json"] =
+        files[std::string(content::track(track.number).level) + ".json"] =
             levelText(buildTrack(layoutsDir, track.number).level);
     return files;
 }
@@ -91,7 +91,7 @@ std::vector<std::string> describe(const BuiltTrack& built) {
     lines.push_back(
         fmt::format("{}: {} waypoints (want {}), loop {:.0f} (want {:.0f}, {:+.1f} %), "
                     "neighbours {:.0f} (from p{}) to {:.0f} (from p{})",
-                    t.level, loop.size(), t.waypoints, total, t.loopLength,
+                    content::track(t.number).level, loop.size(), t.waypoints, total, t.loopLength,
                     (total / t.loopLength - 1) * 100, shortest, shortestAt, longest, longestAt));
     lines.push_back(
         fmt::format("  span {:.0f} x {:.0f} (want {} x {}: {:+.1f} %, {:+.1f} %), box "

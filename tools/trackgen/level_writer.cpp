@@ -126,9 +126,10 @@ std::string line(std::string_view key, const Json& value) {
 
 std::string levelText(const Level& level) {
     const TrackEntry& t = *level.track;
-    double grey = t.clearGrey / 255.0;
+    const content::Track& shared = content::track(t.number);
+    double grey = shared.clearGrey / 255.0;
     std::string out = "{\n";
-    out += line(keys::kName, t.level) + ",\n";
+    out += line(keys::kName, shared.level) + ",\n";
     out += line(keys::kCanvasWidth, rules::kCanvasWidth) + ",\n";
     out += line(keys::kCanvasHeight, rules::kCanvasHeight) + ",\n";
     out += line(keys::kParallaxEnabled, false) + ",\n";

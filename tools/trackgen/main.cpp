@@ -1,4 +1,4 @@
-// trackgen: builds the five tracks from their layouts.
+// trackgen: builds the game's tracks from their layouts.
 //
 //   trackgen --layouts tools/trackgen/layouts --out assets/levels     regenerate the level files
 //   trackgen --layouts tools/trackgen/layouts --previews DIR          draw a picture per track
@@ -39,7 +39,7 @@ int run(engine::Log& log, const Options& o) {
             std::vector<std::string> problems;  // a draft is written with its problems listed below
             auto level =
                 trackgen::buildTrack(o.layouts, o.only, o.draft ? &problems : nullptr).level;
-            writeFile(o.out / (std::string(level.track->level) + ".json"),
+            writeFile(o.out / (std::string(content::track(o.only).level) + ".json"),
                       trackgen::levelText(level));
             writeFile(o.out / "assets.json", trackgen::assetTableText());
         } else {
@@ -65,7 +65,8 @@ int run(engine::Log& log, const Options& o) {
                         end.centre.y, end.rotation);
             }
         if (!o.previews.empty())
-            trackgen::writePreview(built, o.previews / (std::string(track.level) + ".png"));
+            trackgen::writePreview(
+                built, o.previews / (std::string(content::track(track.number).level) + ".png"));
     }
     return 0;
 }
@@ -73,15 +74,15 @@ int run(engine::Log& log, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Builds the five tracks of Skidline from their layouts"};
+    CLI::App app{"Builds the tracks of Skidline from their layouts"};
     Options o;
     app.add_option("--layouts", o.layouts, "folder of trackN.json layouts")
         ->required()
         ->check(CLI::ExistingDirectory);
     app.add_option("--out", o.out, "write assets.json and levelN.json into this folder");
     app.add_option("--previews", o.previews, "draw levelN.png pictures into this folder");
-    app.add_option("--track", o.only, "only this track (1 to 5), while authoring")
-        ->check(CLI::Range(1, 5));
+    app.add_option("--track", o.only, "only this track (1 to the last), while authoring")
+        ->check(CLI::Range(1, content::kTrackCount));
     app.add_flag("--draft", o.draft,
                  "go on past wrong counts, listing them (with --track, --out writes the draft)");
     app.add_flag("--quiet", o.quiet, "no report of how each track compares with its design");

@@ -1,10 +1,12 @@
 #pragma once
-// The five tracks as the game's design describes them: settings, counts, the placement of every
+// The tracks as the game's design describes them: settings, counts, the placement of every
 // object the race looks up, and the layout rules all tracks follow. The track tool builds to
 // these numbers and the track checks hold the committed level files against them.
 
 #include <array>
 #include <string_view>
+
+#include "content/tracks.h"
 
 namespace skidline::trackgen {
 
@@ -43,9 +45,8 @@ struct MarkerShares {
 
 struct TrackEntry {
     int number = 0;
-    std::string_view level;       // "level1"
-    int clearGrey = 0;            // background clear colour: red = green = blue = clearGrey / 255
-    std::string_view background;  // the tile the race lays under the track
+    // The level name, the ground tile and the clear colour are the game's track table's
+    // (content/tracks.h), entry `number`.
     int waypoints = 0;
     double loopLength = 0;  // closed chain of straight lines between waypoint centres
     bool clockwise = false;
@@ -65,11 +66,8 @@ struct TrackEntry {
     std::array<ScaledPiece, 2> scaledPieces{};
 };
 
-inline constexpr std::array<TrackEntry, 5> kTracks = {{
+inline constexpr std::array<TrackEntry, content::kTrackCount> kTracks = {{
     {1,
-     "level1",
-     105,
-     "Images/grass.png",
      41,
      41894,
      true,
@@ -93,9 +91,6 @@ inline constexpr std::array<TrackEntry, 5> kTracks = {{
      1626,
      {}},
     {2,
-     "level2",
-     192,
-     "Images/bg2.png",
      30,
      39221,
      false,
@@ -119,9 +114,6 @@ inline constexpr std::array<TrackEntry, 5> kTracks = {{
      2098,
      {}},
     {3,
-     "level3",
-     192,
-     "Images/bg1.png",
      32,
      37687,
      false,
@@ -145,9 +137,6 @@ inline constexpr std::array<TrackEntry, 5> kTracks = {{
      686,
      {}},
     {4,
-     "level4",
-     192,
-     "Images/bg3.png",
      33,
      46949,
      false,
@@ -171,9 +160,6 @@ inline constexpr std::array<TrackEntry, 5> kTracks = {{
      774,
      {{{"5_png", 1328, 672, 2}, {"0_png", 288, 928, 1}}}},
     {5,
-     "level5",
-     192,
-     "Images/bg4.png",
      23,
      29000,
      true,
@@ -221,7 +207,8 @@ inline constexpr double kMaxBarOffSquare = 20;  // degrees
 // too few waypoints and patches for every bend, so they keep at least 80.
 inline constexpr double kSampleStep = 10;
 inline constexpr double kRoadMargin = 100;
-inline constexpr std::array<double, 5> kRoadMarginOfTrack = {100, 80, 80, 80, 80};
+inline constexpr std::array<double, content::kTrackCount> kRoadMarginOfTrack = {100, 80, 80, 80,
+                                                                                80};
 // No solid body (the blockade aside, which the race opens) nearer the loop line than this.
 inline constexpr double kSolidClearance = 150;
 }  // namespace rules
