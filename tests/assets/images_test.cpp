@@ -17,10 +17,14 @@
 #include <vector>
 
 #include "common/road_pieces.h"
+#include "content/cars.h"
+#include "content/images.h"
+#include "content/tracks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace content = skidline::content;
 const fs::path kAssets = SKIDLINE_TEST_ASSETS;
 
 // An image read back as 8-bit RGBA.
@@ -51,45 +55,35 @@ Image load(const std::string& file) {
     return Image(kAssets / "Images" / file);
 }
 
-struct Expected {
-    const char* file;
-    int width, height;
-};
-
-// World sizes are the level units of the track data (one unit, one pixel); cars are drawn at
-// twice the 64 x 128 the race shows; interface sizes are the ones the screens are laid out for.
-const Expected kManifest[] = {
-    {"0.png", 291, 926},      {"1.png", 315, 315},        {"2.png", 676, 924},
-    {"3.png", 810, 546},      {"5.png", 1321, 670},       {"6.png", 925, 363},
-    {"barrier.png", 70, 995}, {"barrier_l.png", 995, 70}, {"obst1.png", 560, 538},
-    {"obst2.png", 1024, 256}, {"obst3.png", 1024, 256},   {"obst4.png", 512, 128},
-    {"obst5.png", 512, 512},  {"rock1.png", 297, 248},    {"rock3.png", 120, 99},
-    {"tree.png", 150, 138},   {"finish.png", 600, 211},   {"blockade.png", 1024, 64},
-    {"unlock.png", 1024, 64}, {"point.png", 256, 256},    {"car5.png", 128, 256},
-    {"car1b.png", 128, 256},  {"car10.png", 128, 256},    {"car11.png", 128, 256},
-    {"car12.png", 128, 256},  {"car13.png", 128, 256},    {"car14.png", 128, 256},
-    {"car15.png", 128, 256},  {"car16.png", 128, 256},    {"car17.png", 128, 256},
-    {"car18.png", 128, 256},  {"car19.png", 128, 256},    {"car20.png", 128, 256},
-    {"grass.png", 590, 590},  {"grass1.png", 590, 590},   {"bg1.png", 590, 590},
-    {"bg2.png", 590, 590},    {"bg3.png", 590, 590},      {"bg4.png", 590, 590},
-    {"marks.png", 64, 20},    {"icon.png", 1000, 440},    {"bg.png", 1680, 960},
-    {"race.png", 420, 300},   {"garage.png", 420, 300},   {"back.png", 240, 104},
-    {"buy.png", 240, 104},    {"drive.png", 240, 104},    {"go.png", 240, 104},
-    {"left.png", 124, 132},   {"right.png", 124, 132},    {"normal.png", 280, 112},
-    {"fast.png", 280, 112},   {"furious.png", 280, 112},  {"locked.png", 84, 100},
-    {"arrow2.png", 96, 80},   {"gp.png", 140, 140},       {"upgr.png", 30, 50},
-    {"acc.png", 172, 172},    {"arrow.png", 172, 152},    {"reverse.png", 132, 132},
-    {"pause.png", 104, 104},  {"ad.png", 1280, 720},
-};
-
-TEST(AssetImages, EveryNamedImageExistsAtItsSize) {
-    for (const Expected& e : kManifest) {
-        SCOPED_TRACE(e.file);
-        Image image = load(e.file);
+// The table names every image the game and the level files use, at the size the game lays it
+// out at (see content/images.h): the tool must paint each of them there and nothing else.
+TEST(AssetImages, EveryImageOfTheTableExistsAtItsSize) {
+    for (const content::ImageSpec& e : content::kImages) {
+        SCOPED_TRACE(e.name);
+        Image image = load(std::string(e.name) + ".png");
         ASSERT_TRUE(image.ok()) << IMG_GetError();
         EXPECT_EQ(image.width(), e.width);
         EXPECT_EQ(image.height(), e.height);
     }
+}
+
+TEST(AssetImages, NothingIsPaintedBesideTheTable) {
+    for (const auto& entry : fs::directory_iterator(kAssets / "Images")) {
+        if (!entry.is_regular_file()) continue;
+        const std::string file = entry.path().filename().string();
+        EXPECT_TRUE(entry.path().extension() == ".png" &&
+                    content::findImage(entry.path().stem().string()))
+            << file;
+    }
+}
+
+// The cars and tracks name their images by the table.
+TEST(AssetImages, CarsAndTracksNameImagesOfTheTable) {
+    for (const content::Car& car : content::kCars)
+        EXPECT_TRUE(content::findImage(car.image)) << car.image;
+    EXPECT_TRUE(content::findImage(content::kOpponentImage));
+    for (const content::Track& track : content::kTracks)
+        EXPECT_TRUE(content::findImage(track.tile)) << track.tile;
 }
 
 TEST(AssetImages, LayoutLimitsOfTheScreensHold) {
