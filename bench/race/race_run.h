@@ -85,7 +85,7 @@ class RaceRun {
 
     // Runs the countdown out and hands the car to the autopilot.
     void startDriving() {
-        while (ready() && game->gameState != "playing") engine->step();
+        while (ready() && game->gameState != app::RaceState::Playing) engine->step();
         if (ready()) race()->setAutopilot(true);
     }
 

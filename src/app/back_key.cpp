@@ -1,29 +1,11 @@
 #include "app/back_key.h"
 
 #include "app/fader.h"
+#include "app/scene_names.h"
 #include "engine/ui/dialogs.h"
 #include "kit/ad.h"
 
 namespace skidline::app {
-
-namespace {
-
-void backToMainMenu(Game& game) {
-    fadeOut(game);
-    game.engine.animator().after(kFadeMs, [&game] { game.engine.scenes().gotoScene("menu2"); });
-}
-
-void onBackReleased(Game& game) {
-    const std::string screen = game.engine.scenes().currentName();
-    if (screen == "menu2")
-        showExitAlert(game);
-    else if (screen == "play")
-        pauseByBackKey(game);
-    else if (screen == "garage" || screen == "tracks")
-        backToMainMenu(game);
-}
-
-}  // namespace
 
 void installBackKey(Game& game) {
     game.appHandlers += game.engine.input().onKey([&game](const engine::KeyEvent& key) {
@@ -32,7 +14,7 @@ void installBackKey(Game& game) {
         if (key.name != "back" || !up || !game.leaderboardOk()) return false;
         // A shown interstitial closes itself on Back; the screen behind it stays.
         if (game.ad && game.ad->showing()) return false;
-        onBackReleased(game);
+        if (engine::Scene* screen = game.engine.scenes().current()) screen->onBack();
         return true;
     });
 }
@@ -44,23 +26,10 @@ void showExitAlert(Game& game) {
                            });
 }
 
-void pauseByBackKey(Game& game) {
-    game.gameState = "paused";
-    showPauseAlert(game, [&game] {
-        fadeOut(game);
-        game.engine.scenes().gotoScene("tracks");
-    });
-}
-
-void showPauseAlert(Game& game, std::function<void()> quit) {
-    game.dialogs.showAlert("GAME PAUSED", "Game is paused. Resume or quit?", {"RESUME", "QUIT"},
-                           [&game, quit = std::move(quit)](engine::ui::AlertAnswer answer) {
-                               if (game.engine.scenes().currentName() != "play") return;
-                               if (answer == 0)
-                                   game.gameState = "playing";
-                               else if (answer == 1)
-                                   quit();
-                           });
+void backToMainMenu(Game& game) {
+    fadeOut(game);
+    game.engine.animator().after(kFadeMs,
+                                 [&game] { game.engine.scenes().gotoScene(scenes::kMainMenu); });
 }
 
 void closeApp(Game& game) {

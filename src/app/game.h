@@ -9,6 +9,7 @@
 #include "app/career.h"
 #include "app/player_data.h"
 #include "app/profile_store.h"
+#include "app/race_state.h"
 #include "app/screen_metrics.h"
 #include "app/settings.h"
 #include "engine/audio/audio.h"
@@ -85,7 +86,7 @@ class Game {
     ScreenMetrics particles;
     PlayerData playerData;
     std::shared_ptr<engine::Rect> fader;  // made by the title screen (makeFader), never removed
-    std::string gameState = "waiting";    // the race: "waiting", "playing", "paused"
+    RaceState gameState = RaceState::Waiting;  // the race being run
     std::shared_ptr<tracks::Level> myLevel;
     std::shared_ptr<kit::Values> values;     // tovLib.values
     std::shared_ptr<kit::Ad> ad;             // tovLib.ad, only when edit.adsActive

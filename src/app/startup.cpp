@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/back_key.h"
+#include "app/scene_names.h"
 #include "app/screenshot.h"
 #include "kit/ad.h"
 #include "kit/in_house_interstitial.h"
@@ -51,7 +52,7 @@ void startUp(Game& game) {
     game.career.save();
     setFullVolumes(game.audio);
     if (game.ad) game.ad->init(game.edit.adAppKey, false);
-    game.engine.scenes().gotoScene("menu");
+    game.engine.scenes().gotoScene(scenes::kTitle);
     installBackKey(game);
     if (game.edit.musicEnabled) game.audio.play(game.sndMusic, kMusicChannel, -1);
     installScreenshotKey(game);

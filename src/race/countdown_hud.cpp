@@ -48,7 +48,7 @@ void CountdownHud::reset() {
 
 void CountdownHud::update(const HudInputs& race) {
     const double dt = race.frameDelta;
-    if (game_.gameState == "playing" && !race.raceOver) {
+    if (game_.gameState == app::RaceState::Playing && !race.raceOver) {
         game_.career.countRacingTime(dt);
         raceTime += dt;
         // Not clamped: a frame may overshoot the bound by part of its step.
@@ -100,7 +100,7 @@ void CountdownHud::refreshHud(double playerSpeed) {
 }
 
 void CountdownHud::countdown(double frameDelta) {
-    if (game_.gameState != "waiting" || !countdownArmed) return;
+    if (game_.gameState != app::RaceState::Waiting || !countdownArmed) return;
     countdownClock += frameDelta;
     // At most one text a frame: a long frame skips straight to the race.
     for (size_t i = 0; i < std::size(kCountdown); ++i) {
@@ -112,7 +112,7 @@ void CountdownHud::countdown(double frameDelta) {
             break;
         }
     }
-    if (countdownClock >= kGoAt) game_.gameState = "playing";
+    if (countdownClock >= kGoAt) game_.gameState = app::RaceState::Playing;
 }
 
 void CountdownHud::removeHud() {

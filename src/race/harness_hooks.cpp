@@ -17,7 +17,7 @@ Json raceSection(app::Game& game) {
     RaceScene* race = currentRace(game);
     if (!race || !race->rules()) return nullptr;
     const RaceRules& rules = *race->rules();
-    Json section = {{"gameState", game.gameState},
+    Json section = {{"gameState", std::string(app::raceStateName(game.gameState))},
                     {"raceTime", race->hud().raceTime},
                     {"raceOver", rules.raceOver},
                     {"enemyFinished", rules.enemyFinished},
@@ -36,7 +36,8 @@ Json raceSection(app::Game& game) {
 void registerHarnessHooks(app::Game& game, engine::harness::Harness& harness) {
     harness.addDumpSection("race", [&game] { return raceSection(game); });
     harness.addCondition("gameState", [&game](const Json& wanted) {
-        return currentRace(game) && wanted.is_string() && game.gameState == wanted;
+        return currentRace(game) && wanted.is_string() &&
+               app::raceStateNamed(wanted.get<std::string>()) == game.gameState;
     });
     harness.addStep("autopilot", [&game](const Json& step) {
         const Json& on = step["autopilot"];

@@ -1,7 +1,7 @@
 #include "race/race_scene.h"
 
-#include "app/back_key.h"
 #include "app/fader.h"
+#include "app/scene_names.h"
 #include "app/startup.h"
 #include "content/cars.h"
 #include "content/images.h"
@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/ui/dialogs.h"
 #include "race/camera.h"
+#include "tracks/level_keys.h"
 #include "tracks/level_loader.h"
 
 #include <string>
@@ -18,6 +19,7 @@ namespace skidline::race {
 namespace {
 
 using engine::physics::Contact;
+namespace keys = tracks::keys;
 
 constexpr int kTileRows = 50, kTileColumns = 50;
 
@@ -31,6 +33,22 @@ constexpr engine::physics::Iterations kRaceIterations{.velocity = 2, .position =
 
 TouchArea areaOf(const engine::DisplayObject& area) {
     return {area.x, area.y, area.contentWidth(), area.contentHeight()};
+}
+
+constexpr const char* kPauseTitle = "GAME PAUSED";
+
+// The pause alert: "RESUME" plays on and "QUIT" calls `quit`; any other dismissal leaves the
+// race paused. The Back key and the pause button both use it (their QUITs differ). An answer
+// that comes once the race has been left does nothing.
+void showPauseAlert(app::Game& game, std::function<void()> quit) {
+    game.dialogs.showAlert(kPauseTitle, "Game is paused. Resume or quit?", {"RESUME", "QUIT"},
+                           [&game, quit = std::move(quit)](engine::ui::AlertAnswer answer) {
+                               if (game.engine.scenes().currentName() != RaceScene::kName) return;
+                               if (answer == 0)
+                                   game.gameState = app::RaceState::Playing;
+                               else if (answer == 1)
+                                   quit();
+                           });
 }
 
 }  // namespace
@@ -97,7 +115,7 @@ void RaceScene::buildBackground() {
 }
 
 void RaceScene::buildPlayerCar() {
-    playerCoord_ = level_->findLayerObject("player", "player_coord");
+    playerCoord_ = level_->findLayerObject(keys::kLayerPlayer, keys::kStartMarker);
     const std::string image = content::imageFile(content::car(game_.playerData.chosen).image);
     playerCar_ = engine::Image::make(game_.engine.resources().image(image), content::kShownWidth,
                                      content::kShownHeight);
@@ -123,7 +141,7 @@ void RaceScene::buildPlayerCar() {
 }
 
 void RaceScene::findLevelObjects() {
-    enemyCar_ = level_->findLayerObject("enemy", "enemy");
+    enemyCar_ = level_->findLayerObject(keys::kLayerEnemy, keys::kOpponent);
     // The race moves both cars by position only: the opponent's body is made again from the
     // level's description as one that keeps no velocity of its own.
     if (enemyCar_ && enemyCar_->body) {
@@ -132,9 +150,9 @@ void RaceScene::findLevelObjects() {
         game_.physics.removeBody(enemyCar_->shown.get());
         game_.physics.addBody(enemyCar_->shown, body);
     }
-    blockade_ = level_->findLayerObject("objects", "blockade");
-    unlock_ = level_->findLayerObject("objects", "unlock");
-    finish_ = level_->findLayerObject("objects", "finish");
+    blockade_ = level_->findLayerObject(keys::kLayerObjects, keys::kBlockade);
+    unlock_ = level_->findLayerObject(keys::kLayerObjects, keys::kUnlockBar);
+    finish_ = level_->findLayerObject(keys::kLayerObjects, keys::kFinishLine);
     if (blockade_) blockade_->shown->alpha = 0;
     if (unlock_) unlock_->shown->alpha = 0;
     if (finish_) {
@@ -233,7 +251,7 @@ void RaceScene::installHandlers() {
     });
     // Going away mid-race pauses it as the Back key does, so the cars wait for the player.
     whileShown_ += game_.onGoingAway([this] {
-        if (game_.gameState != "paused") app::pauseByBackKey(game_);
+        if (game_.gameState != app::RaceState::Paused) onBack();
     });
 }
 
@@ -266,9 +284,9 @@ void RaceScene::resetRace() {
                                game_.edit.max_missions);
     hud_.reset();
     rules_->reset();
-    if (tracks::Layer* path = level_->layer(5))
+    if (tracks::Layer* path = level_->layer(keys::kLayerPath))
         for (auto& waypoint : path->objects) waypoint->shown->alpha = 0;
-    game_.gameState = "waiting";
+    game_.gameState = app::RaceState::Waiting;
     timers_.after(CountdownHud::kArmingMs, [this] { hud_.arm(); });
 }
 
@@ -287,7 +305,7 @@ void RaceScene::frameClock(double now) {
 }
 
 void RaceScene::drivePlayer() {
-    if (game_.gameState != "playing") return;
+    if (game_.gameState != app::RaceState::Playing) return;
     Pose pose{playerCar_->x, playerCar_->y, playerCar_->rotation};
     if (autopilot_) {
         const std::vector<Point> loop = waypointLoop();
@@ -302,11 +320,11 @@ void RaceScene::drivePlayer() {
 }
 
 void RaceScene::driveOpponent() {
-    if (game_.gameState != "playing" || !enemyCar_) return;
-    const tracks::Layer* path = level_->layer(5);
+    if (game_.gameState != app::RaceState::Playing || !enemyCar_) return;
+    const tracks::Layer* path = level_->layer(keys::kLayerPath);
     const int waypointCount = path ? static_cast<int>(path->objects.size()) : 0;
     std::optional<Point> waypoint;
-    if (auto target = level_->findLayerObject("path", opponent_.targetName()))
+    if (auto target = level_->findLayerObject(keys::kLayerPath, opponent_.targetName()))
         waypoint = Point{target->shown->x, target->shown->y};
     engine::DisplayObject& shown = *enemyCar_->shown;
     Pose pose{shown.x, shown.y, shown.rotation};
@@ -319,7 +337,7 @@ void RaceScene::driveOpponent() {
 
 std::vector<Point> RaceScene::waypointLoop() const {
     std::vector<Point> loop;
-    if (const tracks::Layer* path = level_ ? level_->layer(5) : nullptr)
+    if (const tracks::Layer* path = level_ ? level_->layer(keys::kLayerPath) : nullptr)
         for (const auto& waypoint : path->objects)
             loop.push_back({waypoint->shown->x, waypoint->shown->y});
     return loop;
@@ -328,11 +346,20 @@ std::vector<Point> RaceScene::waypointLoop() const {
 // ---- pausing and leaving -------------------------------------------------------------------
 
 void RaceScene::pause() {
-    if (game_.gameState != "playing") return;
-    game_.gameState = "paused";
-    app::showPauseAlert(game_, [this] {
+    if (game_.gameState != app::RaceState::Playing) return;
+    game_.gameState = app::RaceState::Paused;
+    showPauseAlert(game_, [this] {
         app::fadeOut(game_, kQuitFadeMs);
         timers_.after(kQuitLeaveMs, [this] { leaveForTracks(); });
+    });
+}
+
+void RaceScene::onBack() {
+    game_.gameState = app::RaceState::Paused;
+    app::Game& game = game_;  // the answer may come after the race has been left
+    showPauseAlert(game, [&game] {
+        app::fadeOut(game);
+        game.engine.scenes().gotoScene(app::scenes::kTracks);
     });
 }
 
@@ -347,7 +374,7 @@ void RaceScene::setAutopilot(bool on) {
 void RaceScene::leaveForTracks() {
     if (left_) return;
     left_ = true;
-    game_.engine.scenes().gotoScene("tracks");
+    game_.engine.scenes().gotoScene(app::scenes::kTracks);
 }
 
 void RaceScene::hide(engine::Phase phase) {
@@ -360,7 +387,7 @@ void RaceScene::hide(engine::Phase phase) {
         game_.career.save();
         game_.audio.stop(app::kEngineChannel);
         // A pause dialog left open would otherwise stand over the next screen.
-        if (auto open = game_.dialogs.openAlert(); open && open->title == "GAME PAUSED")
+        if (auto open = game_.dialogs.openAlert(); open && open->title == kPauseTitle)
             game_.dialogs.dismissAlert();
     }
     game_.engine.scenes().removeHidden();

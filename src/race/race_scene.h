@@ -10,6 +10,7 @@
 // gone, and of two pending changes of scene only the first takes place.
 
 #include "app/game.h"
+#include "app/scene_names.h"
 #include "engine/physics/contact.h"
 #include "race/autopilot.h"
 #include "race/car_controls.h"
@@ -28,7 +29,7 @@ namespace skidline::race {
 
 class RaceScene : public engine::Scene {
   public:
-    static constexpr const char* kName = "play";
+    static constexpr const char* kName = app::scenes::kRace;
 
     explicit RaceScene(app::Game& game);
     ~RaceScene() override;
@@ -38,12 +39,15 @@ class RaceScene : public engine::Scene {
     void hide(engine::Phase phase) override;
     void destroy() override;
 
-    // Puts every per-race value to its start value; `gameState` becomes "waiting" and the
+    // Puts every per-race value to its start value; `gameState` becomes waiting and the
     // countdown is armed 150 ms later.
     void resetRace();
-    // The pause button: only while "playing". "QUIT" fades to black over 400 ms and leaves for
+    // The pause button: only while playing. "QUIT" fades to black over 400 ms and leaves for
     // track selection 700 ms later.
     void pause();
+    // The Back key pauses the race whatever its state. "RESUME" plays on; "QUIT" starts the
+    // fade to black and changes to track selection at once. Going away mid-race does the same.
+    void onBack() override;
 
     // The autopilot drives the player's car through the same controls a player uses.
     void setAutopilot(bool on);

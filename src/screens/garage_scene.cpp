@@ -1,5 +1,6 @@
 #include "screens/garage_scene.h"
 
+#include "app/back_key.h"
 #include "app/fader.h"
 #include "app/startup.h"
 #include "engine/ui/dialogs.h"
@@ -93,7 +94,7 @@ void GarageScene::show(engine::Phase phase) {
     // Back leaves at the tap; its press only shows.
     whileShown_ += onButtonTap(back_, [this] {
         onPress(back_, {});
-        fadeToScene(game_, "menu2");
+        fadeToScene(game_, app::scenes::kMainMenu);
     });
     whileShown_ += game_.engine.onFrame([this](const engine::FrameEvent&) { refresh(); });
 
@@ -177,6 +178,10 @@ void GarageScene::hide(engine::Phase phase) {
         cancelPress(game_.engine.animator(), *button);
     for (auto& label : labels_) game_.text->removeText(label);
     for (auto* text : {&cost_, &coins_, &driving_}) game_.text->removeText(*text);
+}
+
+void GarageScene::onBack() {
+    app::backToMainMenu(game_);
 }
 
 void GarageScene::destroy() {

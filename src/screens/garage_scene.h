@@ -5,6 +5,7 @@
 // `coins`. The profile is saved when a car is bought or picked, and at no other time here.
 
 #include "app/game.h"
+#include "app/scene_names.h"
 #include "content/cars.h"
 #include "text/bitmap_text.h"
 
@@ -16,7 +17,7 @@ namespace skidline::screens {
 
 class GarageScene : public engine::Scene {
   public:
-    static constexpr const char* kName = "garage";
+    static constexpr const char* kName = app::scenes::kGarage;
 
     explicit GarageScene(app::Game& game) : game_(game) {}
 
@@ -24,6 +25,7 @@ class GarageScene : public engine::Scene {
     void show(engine::Phase phase) override;
     void hide(engine::Phase phase) override;
     void destroy() override;
+    void onBack() override;
 
   private:
     // One car of the shop: its picture, the ratings copied from the profile when the screen

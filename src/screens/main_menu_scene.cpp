@@ -1,5 +1,6 @@
 #include "screens/main_menu_scene.h"
 
+#include "app/back_key.h"
 #include "app/fader.h"
 #include "app/startup.h"
 #include "engine/ui/dialogs.h"
@@ -41,8 +42,10 @@ void MainMenuScene::show(engine::Phase phase) {
         app::fadeIn(game_);
         return;
     }
-    whileShown_ += onButtonTap(raceButton_, [this] { pressForScene(raceButton_, "tracks"); });
-    whileShown_ += onButtonTap(garageButton_, [this] { pressForScene(garageButton_, "garage"); });
+    whileShown_ +=
+        onButtonTap(raceButton_, [this] { pressForScene(raceButton_, app::scenes::kTracks); });
+    whileShown_ +=
+        onButtonTap(garageButton_, [this] { pressForScene(garageButton_, app::scenes::kGarage); });
     whileShown_ += onButtonTap(creditsArea_, [this] { showCredits(); });
     const app::ScreenMetrics& m = game_.particles;
     game_.text->displayText("credits", creditsLabel_, m.centerX, m.screenBottom - kCreditsAbove,
@@ -68,6 +71,10 @@ void MainMenuScene::hide(engine::Phase phase) {
             cancelPress(game_.engine.animator(), *button);
     }
     game_.text->removeText(creditsLabel_);
+}
+
+void MainMenuScene::onBack() {
+    app::showExitAlert(game_);
 }
 
 void MainMenuScene::destroy() {

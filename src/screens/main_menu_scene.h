@@ -4,6 +4,7 @@
 // global key handler does that).
 
 #include "app/game.h"
+#include "app/scene_names.h"
 #include "text/bitmap_text.h"
 
 #include <vector>
@@ -12,7 +13,7 @@ namespace skidline::screens {
 
 class MainMenuScene : public engine::Scene {
   public:
-    static constexpr const char* kName = "menu2";
+    static constexpr const char* kName = app::scenes::kMainMenu;
 
     explicit MainMenuScene(app::Game& game) : game_(game) {}
 
@@ -20,6 +21,7 @@ class MainMenuScene : public engine::Scene {
     void show(engine::Phase phase) override;
     void hide(engine::Phase phase) override;
     void destroy() override;
+    void onBack() override;
 
   private:
     void pressForScene(const engine::ObjectPtr& button, const char* scene);

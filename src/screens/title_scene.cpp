@@ -26,7 +26,7 @@ void TitleScene::show(engine::Phase phase) {
     });
     // No click and no press here: any tap simply starts the change.
     whileShown_ += engine.input().onTap([&game = game_](const engine::TapEvent&) {
-        fadeToScene(game, "menu2");
+        fadeToScene(game, app::scenes::kMainMenu);
         return true;
     });
     const app::ScreenMetrics& m = game_.particles;

@@ -5,13 +5,14 @@
 // its place, the title is discarded: nothing leads back to it.
 
 #include "app/game.h"
+#include "app/scene_names.h"
 #include "text/bitmap_text.h"
 
 namespace skidline::screens {
 
 class TitleScene : public engine::Scene {
   public:
-    static constexpr const char* kName = "menu";
+    static constexpr const char* kName = app::scenes::kTitle;
 
     explicit TitleScene(app::Game& game) : game_(game) {}
 

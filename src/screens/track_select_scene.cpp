@@ -1,5 +1,6 @@
 #include "screens/track_select_scene.h"
 
+#include "app/back_key.h"
 #include "app/fader.h"
 #include "app/startup.h"
 #include "kit/ad.h"
@@ -81,7 +82,7 @@ void TrackSelectScene::installTaps() {
     whileShown_ += onButtonTap(next_, [this] { tapArrow(next_, +1); });
     whileShown_ += onButtonTap(go_, [this] {
         game_.playSound(game_.sndClick, app::kClickChannel, 0);
-        fadeToScene(game_, "play");
+        fadeToScene(game_, app::scenes::kRace);
         pressAnimation(game_.engine.animator(), go_);
     });
     whileShown_ += onButtonTap(gp_, [this] {
@@ -91,7 +92,7 @@ void TrackSelectScene::installTaps() {
     });
     // Back is the one button without a click.
     whileShown_ += onButtonTap(back_, [this] {
-        fadeToScene(game_, "menu2");
+        fadeToScene(game_, app::scenes::kMainMenu);
         pressAnimation(game_.engine.animator(), back_);
     });
 }
@@ -177,6 +178,10 @@ void TrackSelectScene::hide(engine::Phase phase) {
     for (const auto& button : tierButtons_) cancelPress(game_.engine.animator(), *button);
     game_.text->removeText(title_);
     game_.text->removeText(bestTime_);
+}
+
+void TrackSelectScene::onBack() {
+    app::backToMainMenu(game_);
 }
 
 void TrackSelectScene::destroy() {

@@ -6,6 +6,7 @@
 // interstitial ad, at most about once a minute.
 
 #include "app/game.h"
+#include "app/scene_names.h"
 #include "text/bitmap_text.h"
 
 #include <array>
@@ -16,7 +17,7 @@ namespace skidline::screens {
 
 class TrackSelectScene : public engine::Scene {
   public:
-    static constexpr const char* kName = "tracks";
+    static constexpr const char* kName = app::scenes::kTracks;
 
     explicit TrackSelectScene(app::Game& game) : game_(game) {}
 
@@ -24,6 +25,7 @@ class TrackSelectScene : public engine::Scene {
     void show(engine::Phase phase) override;
     void hide(engine::Phase phase) override;
     void destroy() override;
+    void onBack() override;
 
   private:
     void installTaps();

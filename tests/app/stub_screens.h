@@ -1,6 +1,7 @@
 #pragma once
 // Empty stand-ins for the game's screens, so the shell's tests run without the screens
-// module. The stand-in title makes the fader, as the real one does.
+// module. The stand-in title makes the fader, as the real one does; each counts the Back keys
+// the app hands it.
 
 #include "app/fader.h"
 #include "app/game.h"
@@ -20,6 +21,9 @@ class StubScreen : public engine::Scene {
     void show(engine::Phase phase) override {
         if (phase == engine::Phase::Will) fadeIn(game_);
     }
+    void onBack() override { ++backs; }
+
+    int backs = 0;  // Back keys the app passed to this screen
 
   private:
     Game& game_;

@@ -18,7 +18,7 @@ class CountdownTest : public RaceFixture {};
 TEST_F(CountdownTest, ShowsItsTextsHalfASecondApartFromTheArming) {
     startRace(1);
     const double reset = engine->now();
-    EXPECT_EQ(gameState(), "waiting");
+    EXPECT_EQ(gameState(), app::RaceState::Waiting);
 
     double playingAt = 0;
     std::map<std::string, double> seen;
@@ -27,7 +27,7 @@ TEST_F(CountdownTest, ShowsItsTextsHalfASecondApartFromTheArming) {
         for (const auto& shown : textsOnScreen())
             if (kCountdownTexts.count(shown.text) && !seen.count(shown.text))
                 seen[shown.text] = engine->now();
-        if (gameState() == "playing" && playingAt == 0) playingAt = engine->now();
+        if (gameState() == app::RaceState::Playing && playingAt == 0) playingAt = engine->now();
     }
     const std::pair<const char*, double> expected[] = {
         {"3", 150}, {"2", 650}, {"1", 1150}, {"go!", 1650}};
@@ -42,11 +42,11 @@ TEST_F(CountdownTest, ALongFrameShowsOneTextAndStartsTheRaceWithoutGo) {
     startRace(1);
     ASSERT_TRUE(runUntil([this] { return showsText("2"); }, 1000));
     runFor(300);  // the countdown clock now stands between 500 and 1000
-    ASSERT_EQ(gameState(), "waiting");
+    ASSERT_EQ(gameState(), app::RaceState::Waiting);
 
     runLongFrame(700);
     EXPECT_TRUE(showsText("1"));
-    EXPECT_EQ(gameState(), "playing");
+    EXPECT_EQ(gameState(), app::RaceState::Playing);
     EXPECT_TRUE(firstSeen({"go!"}, 2000).empty());
 }
 
@@ -55,15 +55,15 @@ TEST_F(CountdownTest, ABackKeyPauseStopsItAndResumeStartsTheRaceAtOnce) {
     ASSERT_TRUE(runUntil([this] { return showsText("3"); }, 500));
 
     EXPECT_TRUE(pressKey("back"));
-    EXPECT_EQ(gameState(), "paused");
+    EXPECT_EQ(gameState(), app::RaceState::Paused);
     ASSERT_TRUE(openAlert());
     EXPECT_EQ(openAlert()->title, "GAME PAUSED");
     const std::set<std::string> later = {"2", "1", "go!"};
     EXPECT_TRUE(firstSeen(later, 2000).empty()) << "the countdown went on";
-    EXPECT_EQ(gameState(), "paused");
+    EXPECT_EQ(gameState(), app::RaceState::Paused);
 
     ASSERT_TRUE(pressAlertButton("RESUME"));
-    ASSERT_TRUE(runUntil([this] { return gameState() == "playing"; }, 100));
+    ASSERT_TRUE(runUntil([this] { return gameState() == app::RaceState::Playing; }, 100));
     EXPECT_TRUE(firstSeen(later, 2000).empty()) << "the rest of the countdown showed";
     EXPECT_GT(race()->hud().raceTime, 1900) << "the race runs from the resume";
 }
@@ -155,7 +155,7 @@ TEST_F(EngineVolumeTest, APauseFreezesTheVolumeTheClockAndTheRateCounter) {
     keyDown("up");
     runFor(100);
     tapPauseButton();
-    ASSERT_EQ(gameState(), "paused");
+    ASSERT_EQ(gameState(), app::RaceState::Paused);
     const float volume = engineChannelVolume();
     const double raceTime = race()->hud().raceTime;
     const double ratetime = profile().ratetime;

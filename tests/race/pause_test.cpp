@@ -19,7 +19,7 @@ TEST_F(PauseTest, ThePauseButtonActsOnlyWhilePlaying) {
     runFor(500);
     tapPauseButton();
     EXPECT_FALSE(openAlert()) << "during the countdown";
-    EXPECT_EQ(gameState(), "waiting");
+    EXPECT_EQ(gameState(), app::RaceState::Waiting);
 
     ASSERT_TRUE(runUntilPlaying());
     tapPauseButton();
@@ -27,19 +27,19 @@ TEST_F(PauseTest, ThePauseButtonActsOnlyWhilePlaying) {
     EXPECT_EQ(openAlert()->title, "GAME PAUSED");
     EXPECT_EQ(openAlert()->message, "Game is paused. Resume or quit?");
     EXPECT_EQ(openAlert()->buttons, (std::vector<std::string>{"RESUME", "QUIT"}));
-    EXPECT_EQ(gameState(), "paused");
+    EXPECT_EQ(gameState(), app::RaceState::Paused);
 
     // Dismissed without a button, the race stays paused and the pause button does nothing.
     ASSERT_TRUE(dialogs->dismissAlert());
     runFor(100);
     tapPauseButton();
     EXPECT_FALSE(openAlert());
-    EXPECT_EQ(gameState(), "paused");
+    EXPECT_EQ(gameState(), app::RaceState::Paused);
     // The Back key opens the dialog again; RESUME goes on racing.
     EXPECT_TRUE(pressKey("back"));
     ASSERT_TRUE(openAlert());
     ASSERT_TRUE(pressAlertButton("RESUME"));
-    EXPECT_EQ(gameState(), "playing");
+    EXPECT_EQ(gameState(), app::RaceState::Playing);
 }
 
 TEST_F(PauseTest, QuitFadesToBlackAndLeavesSevenHundredMillisecondsLater) {
@@ -59,7 +59,7 @@ TEST_F(PauseTest, QuitFadesToBlackAndLeavesSevenHundredMillisecondsLater) {
 TEST_F(PauseTest, TheBackKeysQuitLeavesAtOnceWhileTheFadeRuns) {
     runFor(300);
     EXPECT_TRUE(pressKey("back"));
-    EXPECT_EQ(gameState(), "paused") << "the Back key pauses in any state";
+    EXPECT_EQ(gameState(), app::RaceState::Paused) << "the Back key pauses in any state";
     ASSERT_TRUE(pressAlertButton("QUIT"));
     EXPECT_EQ(scene(), "tracks");
 }
@@ -68,7 +68,7 @@ TEST_F(PauseTest, GoingAwayPausesLikeTheBackKeyAndSavesTheProfile) {
     ASSERT_TRUE(runUntilPlaying());
     runFor(1000);
     engine->deliverAppEvent(engine::AppEvent::FocusLost);
-    EXPECT_EQ(gameState(), "paused");
+    EXPECT_EQ(gameState(), app::RaceState::Paused);
     ASSERT_TRUE(openAlert());
     EXPECT_EQ(openAlert()->title, "GAME PAUSED");
     ASSERT_GT(profile().ratetime, 900);
@@ -109,7 +109,7 @@ TEST_F(PauseTest, OfTwoPendingChangesOfSceneOnlyTheFirstTakesPlace) {
     ASSERT_TRUE(runUntilPlaying());
     finishByJumps();
     ASSERT_TRUE(rules().raceOver);
-    EXPECT_EQ(gameState(), "playing");
+    EXPECT_EQ(gameState(), app::RaceState::Playing);
     tapPauseButton();
     while (openAlert() && openAlert()->title != "GAME PAUSED") ASSERT_TRUE(dialogs->dismissAlert());
     ASSERT_TRUE(pressAlertButton("QUIT"));

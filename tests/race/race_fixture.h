@@ -45,7 +45,7 @@ class RaceFixture : public app::GameFixture {
 
     RaceScene* race() { return currentRace(*game); }
     const RaceRules& rules() { return *race()->rules(); }
-    const std::string& gameState() const { return game->gameState; }
+    app::RaceState gameState() const { return game->gameState; }
     engine::DisplayObject& playerCar() { return *race()->playerCar(); }
     engine::DisplayObject& enemyCar() { return *race()->enemyCar()->shown; }
     tracks::LevelObjectPtr levelObject(const char* layer, const char* name) {
@@ -53,7 +53,7 @@ class RaceFixture : public app::GameFixture {
     }
 
     bool runUntilPlaying(double ms = 3000) {
-        return runUntil([this] { return gameState() == "playing"; }, ms);
+        return runUntil([this] { return gameState() == app::RaceState::Playing; }, ms);
     }
 
     // One frame that lasts `ms` (whole frames of the virtual clock) instead of one.

@@ -143,7 +143,7 @@ TEST_P(OffscreenRace, ShowsTheCarAtTheCentreOnTheRoad) {
     RaceScene* race = currentRace(*game);
     ASSERT_TRUE(race && race->rules());
     runFor(2000);
-    ASSERT_EQ(game->gameState, "playing");
+    ASSERT_EQ(game->gameState, app::RaceState::Playing);
     // Off the start along the straight towards the first waypoint, at speed.
     engine->input().key({"up", engine::KeyPhase::Down});
     runFor(1200);

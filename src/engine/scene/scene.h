@@ -25,6 +25,9 @@ class Scene {
     virtual void show(Phase) {}
     virtual void hide(Phase) {}
     virtual void destroy() {}
+    // The Back key, passed on by the app while this scene is current: each scene answers it in
+    // its own way. Nothing by default.
+    virtual void onBack() {}
 
     const GroupPtr& view() const { return view_; }
     const std::string& sceneName() const { return name_; }
