@@ -15,8 +15,6 @@ namespace skidline::screens {
 
 namespace {
 
-using content::kCarCount;
-constexpr int kCars = kCarCount;
 constexpr double kFadeInMs = 1000;  // the garage fades in slower than the other screens
 constexpr int kBarsPerRow = 10;
 constexpr float kRowY[3] = {-200, -80, 40};  // acceleration, top speed, steering; from centreY
@@ -50,7 +48,7 @@ void GarageScene::create() {
         parts_.push_back(part);
 
     cars_.clear();
-    for (int k = 1; k <= kCars; ++k) {
+    for (int k = 1; k <= content::kCarCount; ++k) {
         const content::Car& shopCar = content::car(k);
         Car car{addPicture(game_, view, shopCar.image, cx - 250, cy - 60), profile.ratingsOf(k),
                 shopCar.cost};
@@ -79,7 +77,7 @@ void GarageScene::show(engine::Phase phase) {
     whileShown_ += onButtonTap(next_, [this] {
         onPress(next_, [this] {
             refreshNeeded_ = true;
-            shownCar_ = std::min(shownCar_ + 1, kCars);
+            shownCar_ = std::min(shownCar_ + 1, content::kCarCount);
         });
     });
     whileShown_ += onButtonTap(previous_, [this] {
@@ -99,7 +97,7 @@ void GarageScene::show(engine::Phase phase) {
     whileShown_ += game_.engine.onFrame([this](const engine::FrameEvent&) { refresh(); });
 
     // A damaged profile may name a car the shop does not have; show the nearest one.
-    shownCar_ = std::clamp(game_.playerData.chosen, 1, kCars);
+    shownCar_ = std::clamp(game_.playerData.chosen, 1, content::kCarCount);
     const app::ScreenMetrics& m = game_.particles;
     for (int row = 0; row < 3; ++row)
         game_.text->displayText(kLabels[row], labels_[row], m.centerX + kLabelX,
@@ -118,7 +116,7 @@ const GarageScene::Car& GarageScene::shown() const {
 }
 
 void GarageScene::refresh() {
-    for (int k = 1; k <= kCars; ++k) setShown(*cars_[k - 1].picture, k == shownCar_);
+    for (int k = 1; k <= content::kCarCount; ++k) setShown(*cars_[k - 1].picture, k == shownCar_);
 
     const Car& car = shown();
     const int ratings[3] = {car.ratings.acceleration, car.ratings.topSpeed, car.ratings.steering};
@@ -127,7 +125,7 @@ void GarageScene::refresh() {
             bars_[row][j]->tint = j < ratings[row] ? kLit : kUnlit;
 
     setShown(*previous_, shownCar_ != 1);
-    setShown(*next_, shownCar_ != kCars);
+    setShown(*next_, shownCar_ != content::kCarCount);
 
     if (!refreshNeeded_) return;
     refreshNeeded_ = false;
