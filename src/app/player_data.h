@@ -39,6 +39,7 @@ class OneBasedList {
     std::vector<T> items_;
 };
 
+inline constexpr size_t kCarCount = content::kCarCount;  // entries of `car`, `acc`, `spd`, `brk`
 inline constexpr size_t kBestTimeSlots = 100;
 inline constexpr size_t kMissionSlots = 100;
 inline constexpr double kNoTime = 99999999;  // a track's best time before it has one
@@ -68,11 +69,11 @@ struct PlayerData {
     OneBasedList<int> spd = carRatings(&content::Ratings::topSpeed);
     OneBasedList<int> brk = carRatings(&content::Ratings::steering);
     long long coins = 0;
-    int chosen = 1;                                            // car driven, 1 to the car count
-    int trackchosen = 1;                                       // 1 to max_missions
-    int difficulty = 1;                                        // tier 1 normal, 2 fast, 3 furious
-    OneBasedList<int> car = onlyFirstSet(content::kCarCount);  // owned cars
-    OneBasedList<int> var = onlyFirstSet(kMissionSlots);       // unlocked missions
+    int chosen = 1;                                       // car driven, 1 to the car count
+    int trackchosen = 1;                                  // 1 to max_missions
+    int difficulty = 1;                                   // tier 1 normal, 2 fast, 3 furious
+    OneBasedList<int> car = onlyFirstSet(kCarCount);      // owned cars
+    OneBasedList<int> var = onlyFirstSet(kMissionSlots);  // unlocked missions
 
     // Car `n`'s ratings under their own names.
     content::Ratings ratingsOf(int n) const {
