@@ -4,6 +4,8 @@
 
 #include "car_design.h"
 
+#include "content/cars.h"
+
 namespace skidline::artgen {
 
 namespace {
@@ -12,9 +14,14 @@ using Spoiler = CarDesign::Spoiler;
 using Stripes = CarDesign::Stripes;
 using Lights = CarDesign::Lights;
 
+// The image file of the garage's car `n`, as the car table names it.
+std::string garageCarFile(int n) {
+    return std::string(content::car(n).image) + ".png";
+}
+
 CarDesign hatchback() {
     CarDesign d;
-    d.file = "car10.png";
+    d.file = garageCarFile(1);
     d.body = Color::hex(0x5fb2ee);
     d.outline = {{34, -122}, {46, -118}, {51, -104}, {52, -76}, {52, 60},
                  {52, 96},   {50, 108},  {44, 114},  {32, 116}};
@@ -26,7 +33,7 @@ CarDesign hatchback() {
 
 CarDesign hotHatch() {
     CarDesign d;
-    d.file = "car11.png";
+    d.file = garageCarFile(2);
     d.body = Color::hex(0x72c93c);
     d.accent = Color::hex(0xf5f7fa);
     d.twoToneRoof = true;
@@ -41,7 +48,7 @@ CarDesign hotHatch() {
 
 CarDesign saloon() {
     CarDesign d;
-    d.file = "car12.png";
+    d.file = garageCarFile(3);
     d.body = Color::hex(0x9ea9bf);
     d.outline = {{32, -124}, {45, -120}, {51, -107}, {52, -80},
                  {52, 90},   {51, 106},  {46, 113},  {32, 116}};
@@ -53,7 +60,7 @@ CarDesign saloon() {
 
 CarDesign sportSaloon() {
     CarDesign d;
-    d.file = "car13.png";
+    d.file = garageCarFile(4);
     d.body = Color::hex(0x2f62e0);
     d.accent = Color::hex(0xf5f7fa);
     d.stripes = Stripes::Centre;
@@ -70,7 +77,7 @@ CarDesign sportSaloon() {
 
 CarDesign coupe() {
     CarDesign d;
-    d.file = "car14.png";
+    d.file = garageCarFile(5);
     d.body = Color::hex(0xff8b1f);
     d.outline = {{24, -125}, {40, -121}, {50, -108}, {53, -80}, {50, -20},
                  {53, 60},   {52, 100},  {46, 112},  {30, 116}};
@@ -83,7 +90,7 @@ CarDesign coupe() {
 
 CarDesign muscle() {
     CarDesign d;
-    d.file = "car15.png";
+    d.file = garageCarFile(6);
     d.body = Color::hex(0xe5342e);
     d.accent = Color::hex(0xf7f7f2);
     d.stripes = Stripes::Twin;
@@ -100,7 +107,7 @@ CarDesign muscle() {
 
 CarDesign roadster() {
     CarDesign d;
-    d.file = "car16.png";
+    d.file = garageCarFile(7);
     d.body = Color::hex(0xffe03a);
     d.accent = Color::hex(0xc93a2e);
     d.outline = {{22, -125}, {38, -121}, {48, -110}, {52, -86}, {49, -30},
@@ -114,7 +121,7 @@ CarDesign roadster() {
 
 CarDesign grandTourer() {
     CarDesign d;
-    d.file = "car17.png";
+    d.file = garageCarFile(8);
     d.body = Color::hex(0x8c4fe6);
     d.outline = {{20, -125}, {36, -122}, {48, -110}, {53, -84}, {50, -30},
                  {52, 40},   {55, 76},   {54, 104},  {48, 113}, {30, 116}};
@@ -129,7 +136,7 @@ CarDesign grandTourer() {
 
 CarDesign sportsCar() {
     CarDesign d;
-    d.file = "car18.png";
+    d.file = garageCarFile(9);
     d.body = Color::hex(0x17bfb0);
     d.accent = Color::hex(0x23242c);
     d.stripes = Stripes::Centre;
@@ -147,7 +154,7 @@ CarDesign sportsCar() {
 
 CarDesign supercar() {
     CarDesign d;
-    d.file = "car19.png";
+    d.file = garageCarFile(10);
     d.body = Color::hex(0xb5ea2c);
     d.accent = Color::hex(0x22232b);
     d.trim = Color::hex(0x1d1e25);
@@ -166,7 +173,7 @@ CarDesign supercar() {
 
 CarDesign prototype() {
     CarDesign d;
-    d.file = "car20.png";
+    d.file = garageCarFile(11);
     d.body = Color::hex(0xf4f6fb);
     d.accent = Color::hex(0xe53935);
     d.trim = Color::hex(0x1d1e25);
@@ -190,7 +197,7 @@ CarDesign prototype() {
 // player can buy, so it is always clear which car is the rival.
 CarDesign rival() {
     CarDesign d;
-    d.file = "car5.png";
+    d.file = std::string(content::kOpponentImage) + ".png";
     d.body = Color::hex(0x343746);
     d.accent = Color::hex(0xff7a1a);
     d.stripes = Stripes::Twin;
