@@ -5,6 +5,7 @@
 
 #include "race/race_rules.h"
 #include "race_fixture.h"
+#include "tracks/level_keys.h"
 
 #include <memory>
 
@@ -30,10 +31,12 @@ class RulesFixture : public RaceFixture {
     }
 
     // The level's objects of a layer that are not markers, first ones first.
-    tracks::LevelObjectPtr roadPiece(size_t n) { return game->myLevel->layer(2)->objects.at(n); }
+    tracks::LevelObjectPtr roadPiece(size_t n) {
+        return game->myLevel->layer(tracks::keys::kLayerRoad)->objects.at(n);
+    }
     tracks::LevelObjectPtr obstacle(size_t n) {
         size_t found = 0;
-        for (auto& object : game->myLevel->layer(3)->objects)
+        for (auto& object : game->myLevel->layer(tracks::keys::kLayerObjects)->objects)
             if (object->name.rfind("img_", 0) == 0 && found++ == n) return object;
         return nullptr;
     }
