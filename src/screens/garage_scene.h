@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/scene_names.h"
 #include "content/cars.h"
+#include "screens/key_focus.h"
 #include "text/bitmap_text.h"
 
 #include <array>
@@ -52,6 +53,7 @@ class GarageScene : public engine::Scene {
     int shownCar_ = 1;
     bool refreshNeeded_ = false;
     engine::Subscriptions whileShown_;
+    std::unique_ptr<KeyFocus> keyFocus_;  // while shown
 };
 
 }  // namespace skidline::screens

@@ -1,12 +1,14 @@
 #pragma once
 // The main menu `menu2`, the hub: the race button (to track selection), the garage button,
-// and "credits", which opens the credits alert. The Back key here offers to exit (the app's
-// global key handler does that).
+// and "credits", which opens the credits alert. The Back key here offers to exit (its
+// onBack, which the app's global key handler calls).
 
 #include "app/game.h"
 #include "app/scene_names.h"
+#include "screens/key_focus.h"
 #include "text/bitmap_text.h"
 
+#include <memory>
 #include <vector>
 
 namespace skidline::screens {
@@ -31,6 +33,7 @@ class MainMenuScene : public engine::Scene {
     engine::ObjectPtr backdrop_, picture_, raceButton_, garageButton_, creditsArea_;
     text::GlyphList creditsLabel_;
     engine::Subscriptions whileShown_;
+    std::unique_ptr<KeyFocus> keyFocus_;  // while shown
 };
 
 }  // namespace skidline::screens

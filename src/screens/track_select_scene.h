@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "app/scene_names.h"
+#include "screens/key_focus.h"
 #include "text/bitmap_text.h"
 
 #include <array>
@@ -46,6 +47,7 @@ class TrackSelectScene : public engine::Scene {
     text::GlyphList title_, bestTime_;
     bool refreshNeeded_ = false;
     engine::Subscriptions whileShown_;
+    std::unique_ptr<KeyFocus> keyFocus_;  // while shown
 };
 
 }  // namespace skidline::screens

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app_icon.h"
 #include "artwork.h"
 #include "buttons.h"
 #include "cars.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
             paintControls(art, face);
             paintScreens(art, face);
             paintGlyphs(art, face);
+            paintAppIcons(art);
             for (const std::string& file : art.unpainted())
                 throw std::runtime_error(file + " is in the image table but nothing paints it");
             Canvas sheet = contactSheet(art, face);
