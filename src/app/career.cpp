@@ -15,8 +15,11 @@ constexpr double kWinBase = 5000, kWinPerMission = 500;
 Career::Career(PlayerData& profile, const Settings& edit, std::function<bool()> save)
     : profile_(profile), edit_(edit), save_(std::move(save)) {}
 
-int Career::missionNumber(int tier, int track) const {
-    return trackCount() * (tier - 1) + track;
+int Missions::newestUnlocked(const PlayerData& profile) const {
+    int newest = 1;
+    for (int mission = 1; mission <= count(); ++mission)
+        if (profile.var[static_cast<size_t>(mission)] == 1) newest = mission;
+    return newest;
 }
 
 int Career::currentMission() const {
@@ -28,10 +31,7 @@ bool Career::unlocked(int mission) const {
 }
 
 int Career::newestUnlockedTrack() const {
-    int newest = 1;
-    for (int mission = 1; mission <= missionCount(); ++mission)
-        if (unlocked(mission)) newest = mission;
-    return (newest - 1) % trackCount() + 1;
+    return missions().trackOf(missions().newestUnlocked(profile_));
 }
 
 void Career::chooseTrack(int track) {

@@ -24,6 +24,18 @@ inline constexpr int kTiers = 3;  // 1 normal, 2 fast, 3 furious
 inline constexpr double kRatePromptAfterMs = 300000;
 inline constexpr double kRatedTime = -6000000000;  // the rate counter once the player agreed
 
+// Mission numbers for `tracks` tracks a tier: the first tier's tracks, then the second's, then
+// the third's.
+struct Missions {
+    int tracks = 0;
+    int count() const { return kTiers * tracks; }
+    int number(int tier, int track) const { return tracks * (tier - 1) + track; }
+    int tierOf(int mission) const { return (mission - 1) / tracks + 1; }
+    int trackOf(int mission) const { return (mission - 1) % tracks + 1; }
+    // The highest mission `profile` has unlocked; 1 when it has none.
+    int newestUnlocked(const PlayerData& profile) const;
+};
+
 // A completed race of the player's, as the race rules saw it.
 struct RaceResult {
     double raceTimeMs = 0;  // on the race clock
@@ -49,8 +61,9 @@ class Career {
 
     // ---- missions ----
     int trackCount() const { return edit_.max_missions; }
-    int missionCount() const { return kTiers * trackCount(); }
-    int missionNumber(int tier, int track) const;
+    Missions missions() const { return {trackCount()}; }
+    int missionCount() const { return missions().count(); }
+    int missionNumber(int tier, int track) const { return missions().number(tier, track); }
     // The mission of the chosen track and tier (`trackchosen`, `difficulty`).
     int currentMission() const;
     bool unlocked(int mission) const;

@@ -34,6 +34,14 @@ TEST_F(CareerTest, NumbersMissionsTrackByTrackWithinATier) {
     profile.difficulty = 2;
     profile.trackchosen = 3;
     EXPECT_EQ(career.currentMission(), 8);
+    for (int mission = 1; mission <= 15; ++mission) {
+        const Missions missions = career.missions();
+        EXPECT_EQ(missions.number(missions.tierOf(mission), missions.trackOf(mission)), mission);
+    }
+    EXPECT_EQ(career.missions().tierOf(6), 2);
+    EXPECT_EQ(career.missions().trackOf(6), 1);
+    EXPECT_EQ(career.missions().tierOf(15), 3);
+    EXPECT_EQ(career.missions().trackOf(15), 5);
 }
 
 struct NewestCase {
