@@ -15,6 +15,7 @@
 
 #include "common/road_pieces.h"
 #include "trackgen/generator.h"
+#include "trackgen/reach.h"
 #include "trackgen/track_catalogue.h"
 #include "tracks/level_files.h"
 #include "tracks/level_keys.h"
@@ -645,6 +646,56 @@ TEST_P(TrackFile, OpponentLapsWithoutRunningIntoAnything) {
                                      << r.firstTouchAt.x << ", " << r.firstTouchAt.y << ")";
         EXPECT_LT(r.longestLegMs, 12000);
     }
+}
+
+std::vector<trackgen::reach::Shape> shapesOf(const Body& body) {
+    std::vector<trackgen::reach::Shape> shapes;
+    for (auto& polygon : body.polygons) {
+        trackgen::reach::Shape s;
+        for (auto& p : polygon) s.polygon.push_back({p.x, p.y});
+        shapes.push_back(s);
+    }
+    for (auto& c : body.circles) {
+        trackgen::reach::Shape s;
+        s.centre = {c.centre.x, c.centre.y};
+        s.radius = c.radius;
+        shapes.push_back(s);
+    }
+    return shapes;
+}
+
+// A car at the start, with the blockade standing, cannot get to the finish line by any drive,
+// on the road or off it, without first touching the unlock bar; the road ahead stays open.
+TEST_P(TrackFile, IsSealedRoundTheFinishLine) {
+    Track t(GetParam());
+    if (!rules::kSealed.at(t.entry.number - 1))
+        GTEST_SKIP() << "the ring of barriers round this track's finish line is still open";
+    trackgen::reach::Scene scene;
+    scene.start = {t.start().x, t.start().y};
+    scene.firstWaypoint = {t.loop.front().x, t.loop.front().y};
+    auto add = [](std::vector<trackgen::reach::Shape>& to, const Body& body) {
+        auto shapes = shapesOf(body);
+        to.insert(to.end(), shapes.begin(), shapes.end());
+    };
+    for (auto& body : t.roadBodies()) add(scene.others, body);
+    for (auto& o : t.level.layer(key(keys::kLayerObjects)).objects) {
+        const Physics& p = t.assets.at(o.assetName).physics;
+        Body body = bodyOf(o, p);
+        if (o.name == keys::kUnlockBar)
+            add(scene.unlock, body);
+        else if (o.name == keys::kFinishLine)
+            add(scene.finish, body);
+        else if (o.name == keys::kBlockade || (isSolid(p) && touchesCar(p, kPlayer)))
+            add(scene.solids, body);
+        else
+            add(scene.others, body);
+    }
+    auto region = trackgen::reach::reachRegion(scene);
+    EXPECT_FALSE(region.touchesFinish)
+        << "reached near the finish line at (" << region.finishTouchedAt.x << ", "
+        << region.finishTouchedAt.y << ")";
+    EXPECT_TRUE(region.holdsFirstWaypoint);
+    EXPECT_GT(region.area, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveTracks, TrackFile, ::testing::Range(1, 6),
