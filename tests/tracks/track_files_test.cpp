@@ -668,8 +668,6 @@ std::vector<trackgen::reach::Shape> shapesOf(const Body& body) {
 // on the road or off it, without first touching the unlock bar; the road ahead stays open.
 TEST_P(TrackFile, IsSealedRoundTheFinishLine) {
     Track t(GetParam());
-    if (!rules::kSealed.at(t.entry.number - 1))
-        GTEST_SKIP() << "the ring of barriers round this track's finish line is still open";
     trackgen::reach::Scene scene;
     scene.start = {t.start().x, t.start().y};
     scene.firstWaypoint = {t.loop.front().x, t.loop.front().y};

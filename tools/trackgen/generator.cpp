@@ -43,12 +43,6 @@ void addWalls(TrackPlan& plan, const Layout& layout) {
     }
 }
 
-double loopLength(const std::vector<Vec2>& loop) {
-    double total = 0;
-    for (size_t i = 0; i < loop.size(); ++i) total += length(loop[(i + 1) % loop.size()] - loop[i]);
-    return total;
-}
-
 }  // namespace
 
 BuiltTrack buildTrack(const std::filesystem::path& layoutsDir, int number,
@@ -73,7 +67,6 @@ BuiltTrack buildTrack(const std::filesystem::path& layoutsDir, int number,
         built.level = composeLevel(built.plan, track);
         built.region = reach::reachRegion(sceneOf(built.level));
         for (auto& fault : sealFaults(built.region)) {
-            if (!rules::kSealed.at(number - 1)) break;
             if (!problems) throw std::runtime_error(fault);
             problems->push_back(fault);
         }

@@ -224,10 +224,6 @@ inline constexpr double kRoadMargin = 100;
 inline constexpr std::array<double, 5> kRoadMarginOfTrack = {100, 80, 80, 80, 80};
 // No solid body (the blockade aside, which the race opens) nearer the loop line than this.
 inline constexpr double kSolidClearance = 150;
-// Tracks whose barriers and scenery close the ring round the finish line (the road from the
-// unlock bar to the blockade), so that no car from the start gets there round the blockade
-// (tools/trackgen/reach.h). Track 4's ring is still open.
-inline constexpr std::array<bool, 5> kSealed = {true, true, true, false, true};
 }  // namespace rules
 
 }  // namespace skidline::trackgen
