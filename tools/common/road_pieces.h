@@ -4,13 +4,14 @@
 // pieces along a circuit). Coordinates are pixels = level units, relative to the image centre,
 // y down. At rotation 0 every piece lies as described here.
 //
-//   0_png  291 x 926   straight, running up and down, road 291 wide, asphalt to every edge
-//   1_png  315 x 315   joint patch: a disc of asphalt (radius 157) that rounds off where pieces
-//   meet 2_png  676 x 924   hairpin: two legs leaving to the left, joined by a half circle on the
-//   right 3_png  810 x 546   right-angle bend: enters from the left along the bottom, leaves at the
-//   top right 5_png 1321 x 670   sweeping U-turn: a half circle of large radius, both ends at the
-//   bottom 6_png  925 x 363   wide straight, running left and right, road 363 wide (the start area
-//   of track 1)
+//   0_png   291 x 926  straight, running up and down, road 291 wide, asphalt to every edge
+//   1_png   315 x 315  joint patch: a disc of asphalt (radius 157) rounding off where pieces meet
+//   2_png   676 x 924  hairpin: two legs leaving to the left, a half circle on the right
+//   3_png   810 x 546  right-angle bend: enters from the left along the bottom, leaves at the
+//                      top right
+//   5_png  1321 x 670  sweeping U-turn: a half circle of large radius, both ends at the bottom
+//   6_png   925 x 363  wide straight, running left and right, road 363 wide (the start area of
+//                      track 1), narrowing to 291 over the last 150 at each end
 //
 // Asphalt is given as convex parts (at most 8 vertices each, or a circle) whose union is the
 // drawn road. The sensor body is coarser: a bend's band is cut into 45-degree parts, each one
@@ -155,8 +156,17 @@ inline std::vector<Piece> makePieces() {
     arcLine(uturn.centreLine, 0, 325.5, 515, 180, 360);
     pieces.push_back(uturn);
 
+    // Its ends narrow to the 291 of the pieces it joins, so the road's edges run on unbroken.
     Piece wide{"6_png", "6.png", 925, 363, "wide straight", 363};
-    wide.asphalt.push_back(rect(-462.5, -181.5, 462.5, 181.5));
+    wide.asphalt.push_back({{{-462.5, -145.5},
+                             {-312.5, -181.5},
+                             {312.5, -181.5},
+                             {462.5, -145.5},
+                             {462.5, 145.5},
+                             {312.5, 181.5},
+                             {-312.5, 181.5},
+                             {-462.5, 145.5}},
+                            0});
     wide.sensor = wide.asphalt;
     wide.centreLine = {{-462.5, 0}, {462.5, 0}};
     pieces.push_back(wide);
