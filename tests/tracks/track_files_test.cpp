@@ -252,9 +252,10 @@ TEST(AssetTable, RoadPieceBodiesFollowTheDrawnAsphalt) {
                 part.polygon.push_back({s.vertices[k], s.vertices[k + 1]});
             body.asphalt.push_back(part);
         }
-        if (std::string(piece.kind).find("bend") != std::string::npos || piece.key == "2_png" ||
-            piece.key == "5_png")
+        const bool bend = piece.key == "2_png" || piece.key == "3_png" || piece.key == "5_png";
+        if (bend) {
             EXPECT_LE(body.asphalt.size() * 4, piece.asphalt.size());
+        }
         // Whether any point within `r` of p is (or is not) on the given road.
         auto near = [](const roadpieces::Piece& road, roadpieces::Point p, double r, bool on) {
             for (int k = 0; k < 32; ++k) {
