@@ -1,16 +1,10 @@
 // Real pixels of a race in progress on each track, drawn by the software renderer offscreen:
 // the player's car is at the screen centre, on the road.
 
-#include "app/game.h"
-#include "app/startup.h"
-#include "engine/audio/audio.h"
+#include "app/runtime.h"
 #include "engine/harness/platform_choice.h"
-#include "engine/physics/physics_world.h"
 #include "engine/system/date_time.h"
-#include "engine/system/random.h"
-#include "engine/system/url_opener.h"
-#include "engine/ui/dialogs.h"
-#include "engine/web/web_client.h"
+#include "race/module.h"
 #include "race/race_scene.h"
 #include "screens/register_scenes.h"
 
@@ -77,34 +71,19 @@ class OffscreenRace : public ::testing::TestWithParam<int> {
         auto platform = engine::harness::openPlatform(
             log, {engine::harness::PlatformKind::Offscreen, 1280, 720});
         ASSERT_TRUE(platform) << "no offscreen renderer";
-        engine = std::make_unique<engine::Engine>(log, std::move(platform), SKIDLINE_TEST_ASSETS);
-        physics = std::make_unique<engine::physics::World>(log);
-        engine->addService(physics.get());
-        web = std::make_unique<engine::WebClient>();
-        engine->addService(web.get());
-        dialogs = std::make_unique<engine::ui::Dialogs>(*engine);
-        audio = std::make_unique<engine::Audio>(engine->platform().audio(), log);
-        urls = std::make_unique<engine::UrlOpener>(
-            log, [](const std::vector<std::string>&) { return true; });
-        game = std::make_unique<app::Game>(app::Services{log, *engine, *dialogs, *physics, *audio,
-                                                         *web, random, clock, *urls, folder});
-        screens::registerScenes(*game);
-        race::registerScenes(*game);
-        app::startUp(*game);
+        runtime = std::make_unique<app::Runtime>(
+            log,
+            app::RuntimeOptions{.platform = std::move(platform),
+                                .assets = SKIDLINE_TEST_ASSETS,
+                                .documents = folder,
+                                .clock = &clock,
+                                .openUrl = [](const std::vector<std::string>&) { return true; }});
+        game = &runtime->game();
+        engine = &runtime->engine();
+        runtime->start({screens::module(), race::module()});
     }
     void TearDown() override {
-        if (engine) engine->scenes().shutdown();
-        game.reset();
-        dialogs.reset();
-        if (engine) {
-            engine->removeService(web.get());
-            engine->removeService(physics.get());
-        }
-        web.reset();
-        physics.reset();
-        urls.reset();
-        audio.reset();
-        engine.reset();
+        runtime.reset();
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
@@ -124,14 +103,9 @@ class OffscreenRace : public ::testing::TestWithParam<int> {
     engine::Log log;
     fs::path folder;
     engine::FixedTimeSource clock{engine::DateTime{2024, 1, 5, 9, 3, 7}};
-    engine::Random random{1};
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::physics::World> physics;
-    std::unique_ptr<engine::WebClient> web;
-    std::unique_ptr<engine::ui::Dialogs> dialogs;
-    std::unique_ptr<engine::Audio> audio;
-    std::unique_ptr<engine::UrlOpener> urls;
-    std::unique_ptr<app::Game> game;
+    std::unique_ptr<app::Runtime> runtime;
+    app::Game* game = nullptr;
+    engine::Engine* engine = nullptr;
 };
 
 // A race just under way, the car at speed on the straight after the start: the middle of the
