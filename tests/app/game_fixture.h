@@ -19,6 +19,8 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/system/date_time.h"
 #include "engine/system/log.h"
+#include "support/keys.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,19 +39,8 @@ namespace skidline::app {
 
 class GameFixture : public ::testing::Test {
   protected:
-    GameFixture() {
-        log.setEcho(false);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "skidline-game-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary data folder";
-        dataDir = pattern;
-    }
-
-    ~GameFixture() override {
-        shutDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    }
+    GameFixture() { log.setEcho(false); }
+    ~GameFixture() override { shutDown(); }
 
     void SetUp() override {
         if (launchOnSetUp) launch();
@@ -143,11 +134,8 @@ class GameFixture : public ::testing::Test {
     bool keyUp(const std::string& name) {
         return engine->input().key({name, engine::KeyPhase::Up});
     }
-    // Down then up; true when a listener handled the release.
-    bool pressKey(const std::string& name) {
-        keyDown(name);
-        return keyUp(name);
-    }
+    // Down then up; true when a listener handled either (support/keys.h).
+    bool pressKey(const std::string& name) { return testing::pressKey(engine->input(), name); }
 
     std::string scene() const { return engine->scenes().currentName(); }
     std::optional<engine::ui::AlertView> openAlert() const { return dialogs->openAlert(); }
@@ -179,7 +167,8 @@ class GameFixture : public ::testing::Test {
     engine::RecordingAudioDevice& sound() { return platform->recorder(); }
 
     engine::Log log;
-    std::filesystem::path dataDir;
+    testing::ScratchFolder scratch{"game"};
+    const std::filesystem::path dataDir = scratch.path();
     engine::FixedTimeSource clock{engine::DateTime{2024, 1, 5, 9, 3, 7}};
     std::vector<std::string> openedUrls;  // addresses the game asked to open, oldest first
     std::function<void(Settings&)> adjustSettings;

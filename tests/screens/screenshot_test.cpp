@@ -4,9 +4,10 @@
 
 #include "app/runtime.h"
 #include "engine/harness/platform_choice.h"
-#include "engine/platform/offscreen_fixture.h"
 #include "engine/system/date_time.h"
 #include "screens/register_scenes.h"
+#include "support/picture.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@
 namespace skidline::screens {
 namespace {
 
-using engine::sdl::Picture;
-using engine::sdl::Rgb;
+using testing::Picture;
+using testing::Rgb;
 
 // A whole game over the offscreen platform, started the way the app starts, in a data folder
 // of its own, with no interstitial over the screens being photographed.
@@ -80,16 +81,7 @@ class ScreenShotTest : public ::testing::TestWithParam<ShotCase> {
   protected:
     ScreenShotTest() {
         log.setEcho(false);
-        // A folder of its own: test programs run side by side.
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "skidline-shots-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-        folder = pattern;
         std::filesystem::create_directories(folder / "data");
-    }
-    ~ScreenShotTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     // The screen, its fade-in over, as the offscreen renderer draws it.
@@ -119,7 +111,7 @@ class ScreenShotTest : public ::testing::TestWithParam<ShotCase> {
     }
 
     engine::Log log;
-    std::filesystem::path folder;
+    testing::ScratchFolder folder{"shots"};
 };
 
 // A black frame, a frame still behind the fader, or one with a lone picture has few colours;
