@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/road_pieces.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -412,8 +413,8 @@ std::string contents(const fs::path& file) {
 }
 
 TEST(AssetImages, ToolPaintsTheSameBytesEveryRun) {
-    fs::path out = fs::temp_directory_path() / "skidline_artgen_again";
-    fs::remove_all(out);
+    const skidline::testing::ScratchFolder scratch("artgen");
+    const fs::path out = scratch.path();
     std::string command = std::string("\"") + SKIDLINE_ARTGEN_TOOL + "\" --out \"" + out.string() +
                           "\" --font \"" + SKIDLINE_CARTOON_FONT + "\" > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -427,7 +428,6 @@ TEST(AssetImages, ToolPaintsTheSameBytesEveryRun) {
     }
     EXPECT_TRUE(contents(kAssets / "contact_sheet.png") == contents(out / "contact_sheet.png"));
     EXPECT_GT(compared, 100);
-    fs::remove_all(out);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/system/log.h"
 #include "support/picture.h"
+#include "support/scratch_folder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -29,17 +30,10 @@ class OffscreenFixture : public ::testing::Test {
   protected:
     OffscreenFixture() {
         log.setEcho(false);
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 ("offscreen_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "Images");
         std::filesystem::create_directories(folder / "fonts");
     }
-    ~OffscreenFixture() override {
-        engine.reset();
-        std::filesystem::remove_all(folder);
-    }
+    ~OffscreenFixture() override { engine.reset(); }
 
     // Opens the platform and the engine; the surface is `width` x `height` pixels.
     void open(int width = 1280, int height = 720) {
@@ -95,7 +89,8 @@ class OffscreenFixture : public ::testing::Test {
     Stage& stage() { return engine->stage(); }
 
     Log log;
-    std::filesystem::path folder;
+    skidline::testing::ScratchFolder scratch{"offscreen"};
+    const std::filesystem::path folder = scratch.path();
     SdlPlatform* platform = nullptr;  // owned by the engine
     std::unique_ptr<Engine> engine;
 };
