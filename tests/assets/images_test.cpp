@@ -413,6 +413,7 @@ std::string contents(const fs::path& file) {
 }
 
 TEST(AssetImages, ToolPaintsTheSameBytesEveryRun) {
+    // A folder of its own: other test runs may paint at the same time.
     const skidline::testing::ScratchFolder scratch("artgen");
     const fs::path out = scratch.path();
     std::string command = std::string("\"") + SKIDLINE_ARTGEN_TOOL + "\" --out \"" + out.string() +
