@@ -4,14 +4,16 @@
 // cars' places, speeds and headings, the race counters) goes into one FNV-1a digest; only the
 // console lines are left out, since they name the run's own scratch folder.
 //
-// The digest below was taken from this race before the game's composition was reorganised;
-// a change of behaviour anywhere in a race (physics, driving, the opponent, rules, texts)
-// changes it. When such a change is meant, run the test, read the new digest from the
-// failure and update kGoldenDigest with the reason in the commit.
+// A change of behaviour anywhere in a race or the screens around it (physics, driving, the
+// opponent, rules, texts, the interstitial on track selection) changes the digest. When such
+// a change is meant, read the new digest from the failure (the trace is kept in the build tree
+// for a diff) and update kGoldenDigest, saying why in the commit.
 
 #include "race_fixture.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -21,7 +23,7 @@ namespace {
 
 using engine::harness::Json;
 
-constexpr uint64_t kGoldenDigest = 0xf92cef21e68f1db4;
+constexpr uint64_t kGoldenDigest = 0x3923cc3eafd24aba;
 constexpr long kGoldenFrames = 5632;
 
 // FNV-1a, 64 bits: small, and the same everywhere.
@@ -56,12 +58,14 @@ class GoldenRace : public RaceFixture {
         step({{"frames", 1}});
         Json line = harness->dump("frame");
         line.erase("log");
-        digest.add(line.dump());
-        digest.add("\n");
+        const std::string text = line.dump() + "\n";
+        digest.add(text);
+        trace += text;
         ++frames;
     }
 
     Fnv1a digest;
+    std::string trace;  // every frame's line, kept for a look when the digest differs
     long frames = 0;
 };
 
@@ -87,6 +91,12 @@ TEST_F(GoldenRace, TwoLapsOnTrackOneGiveTheSameTraceEveryTime) {
 
     EXPECT_EQ(frames, kGoldenFrames);
     EXPECT_EQ(hex(digest.value()), hex(kGoldenDigest));
+    if (HasFailure()) {
+        // Kept in the build tree, to diff against the trace of a run before the change.
+        const auto kept = std::filesystem::path(SKIDLINE_BINARY_DIR) / "golden_race_trace.jsonl";
+        std::ofstream(kept, std::ios::trunc) << trace;
+        ADD_FAILURE() << "the trace is kept as " << kept;
+    }
 }
 
 }  // namespace
