@@ -75,10 +75,15 @@ void RaceScene::create() {
     buildPlayerCar();
     findLevelObjects();
     buildControls();
-    rules_ = std::make_unique<RaceRules>(
-        game_, timers_, *level_,
-        RaceRules::Hooks{.raceTime = [this] { return hud_.raceTime; },
-                         .leaveForTracks = [this] { leaveForTracks(); }});
+    rules_ =
+        std::make_unique<RaceRules>(game_, timers_, *level_,
+                                    RaceRules::Hooks{.raceTime = [this] { return hud_.raceTime; },
+                                                     .leaveForTracks = [this] { leaveForTracks(); },
+                                                     .playerCrossingCounts =
+                                                         [this] {
+                                                             followProgress();
+                                                             return progress_.playerCrosses();
+                                                         }});
 }
 
 void RaceScene::buildBackground() {
@@ -222,7 +227,9 @@ void RaceScene::installHandlers() {
     });
     if (enemyCar_)
         whileShown_ += game_.physics.onContact(enemyCar_->shown, [this](const Contact& contact) {
+            const int crossings = rules_->enemyFinishCount;
             rules_->enemyContact(contact.phase, level_->objectOf(contact.other).get(), opponent_);
+            if (rules_->enemyFinishCount != crossings) progress_.enemyCrosses();
         });
     whileShown_ += engine.onFrame([this](const engine::FrameEvent&) {
         centreCamera(game_.particles, *playerCar_, *backgroundGroup_, *level_);
@@ -244,15 +251,34 @@ void RaceScene::installHandlers() {
 }
 
 void RaceScene::installTouchAreas() {
-    auto area = [this](const std::shared_ptr<engine::Rect>& rect, Control control) {
-        whileShown_ += rect->onTouch([this, rect, control](const engine::TouchEvent& touch) {
-            controls_.touch(control, touch.phase, touch.x, touch.y, areaOf(*rect));
-            return true;
-        });
+    // A touch on a control's picture belongs to that control, even where a larger control's
+    // invisible area lies over it (the accelerator's over the reverse button's lower part, the
+    // left arrow's over the right arrow's edge): the area lets it through to the control
+    // below. The finger that held this area's control and slid onto the picture lets go.
+    const std::vector<const engine::DisplayObject*> pictures = {
+        acc_.get(), reverseButton_.get(), leftArrow_.get(), rightArrow_.get(), pauseButton_.get()};
+    auto area = [this, pictures](const std::shared_ptr<engine::Rect>& rect, Control control,
+                                 const engine::DisplayObject& own) {
+        whileShown_ +=
+            rect->onTouch([this, rect, control, pictures, &own](const engine::TouchEvent& touch) {
+                int& holder = controlTouch_[static_cast<size_t>(control)];
+                for (const engine::DisplayObject* picture : pictures) {
+                    if (picture == &own || !picture->hitTest(touch.x, touch.y)) continue;
+                    if (touch.id == holder && touch.phase != engine::TouchPhase::Began) {
+                        controls_.touch(control, engine::TouchPhase::Ended, touch.x, touch.y,
+                                        areaOf(*rect));
+                        holder = 0;
+                    }
+                    return false;
+                }
+                controls_.touch(control, touch.phase, touch.x, touch.y, areaOf(*rect));
+                holder = controls_.held(control) ? touch.id : 0;
+                return true;
+            });
     };
-    area(accArea_, Control::Accelerator);
-    area(rightArea_, Control::Right);
-    area(leftArea_, Control::Left);
+    area(accArea_, Control::Accelerator, *acc_);
+    area(rightArea_, Control::Right, *rightArrow_);
+    area(leftArea_, Control::Left, *leftArrow_);
     whileShown_ += pauseButton_->onTap([this](const engine::TapEvent&) {
         pause();
         return true;
@@ -273,6 +299,7 @@ void RaceScene::resetRace() {
                                game_.edit.difficulty_modifier, game_.edit.max_missions);
     hud_.reset();
     rules_->reset();
+    progress_.start(waypointLoop(), {playerCar_->x, playerCar_->y}, enemyPlace());
     if (tracks::Layer* path = level_->layer(5))
         for (auto& waypoint : path->objects) waypoint->shown->alpha = 0;
     game_.gameState = "waiting";
@@ -284,6 +311,8 @@ void RaceScene::resetRace() {
 void RaceScene::frameClock(double now) {
     frameDelta_ = now - lastFrameTime_;
     lastFrameTime_ = now;
+    // Where the physics left both cars after the last step.
+    followProgress();
     hud_.update({.frameDelta = frameDelta_,
                  .raceOver = rules_->raceOver,
                  .engineRevving = car_.flags.engineRevving,
@@ -322,6 +351,18 @@ void RaceScene::driveOpponent() {
     shown.x = static_cast<float>(pose.x);
     shown.y = static_cast<float>(pose.y);
     shown.rotation = static_cast<float>(pose.rotation);
+}
+
+std::optional<Point> RaceScene::enemyPlace() const {
+    if (!enemyCar_) return std::nullopt;
+    return Point{enemyCar_->shown->x, enemyCar_->shown->y};
+}
+
+void RaceScene::followProgress() {
+    const tracks::Layer* path = level_->layer(5);
+    if (!path || path->objects.empty()) return;
+    const engine::DisplayObject& first = *path->objects.front()->shown;
+    progress_.follow({first.x, first.y}, {playerCar_->x, playerCar_->y}, enemyPlace());
 }
 
 std::vector<Point> RaceScene::waypointLoop() const {

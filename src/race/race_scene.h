@@ -16,10 +16,12 @@
 #include "race/countdown_hud.h"
 #include "race/opponent_driver.h"
 #include "race/player_car.h"
+#include "race/race_progress.h"
 #include "race/race_rules.h"
 #include "race/scene_timers.h"
 #include "tracks/level.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +57,7 @@ class RaceScene : public engine::Scene {
     const CountdownHud& hud() const { return hud_; }
     const PlayerCar& car() const { return car_; }
     const OpponentDriver& opponent() const { return opponent_; }
+    const RaceProgress& progress() const { return progress_; }
     const std::shared_ptr<engine::Image>& playerCar() const { return playerCar_; }
     const tracks::LevelObjectPtr& enemyCar() const { return enemyCar_; }
     const engine::GroupPtr& backgroundGroup() const { return backgroundGroup_; }
@@ -74,6 +77,9 @@ class RaceScene : public engine::Scene {
     void drivePlayer();
     void driveOpponent();
     void leaveForTracks();
+    std::optional<Point> enemyPlace() const;
+    // Both cars' progress along the loop, from where they are now.
+    void followProgress();
 
     app::Game& game_;
     SceneTimers timers_;
@@ -92,9 +98,12 @@ class RaceScene : public engine::Scene {
     double frameDelta_ = 0, lastFrameTime_ = 0;
     PlayerCar car_{CarStats{}};
     CarControls controls_{car_.flags};
+    // Per control (by Control), the touch that holds it now; 0 for none.
+    std::array<int, 3> controlTouch_{};
     OpponentDriver opponent_{1, 1, 5};
     CountdownHud hud_;
     std::unique_ptr<RaceRules> rules_;
+    RaceProgress progress_;
     std::optional<Autopilot> autopilot_;
 
     engine::Subscriptions whileShown_;
