@@ -3,6 +3,7 @@
 #include "app/back_key.h"
 #include "app/fader.h"
 #include "app/startup.h"
+#include "engine/display/texture_painter.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/dialogs.h"
 #include "race/camera.h"
@@ -43,7 +44,8 @@ TouchArea areaOf(const engine::DisplayObject& area) {
 
 }  // namespace
 
-RaceScene::RaceScene(app::Game& game) : game_(game), timers_(game.engine.animator()), hud_(game) {}
+RaceScene::RaceScene(app::Game& game)
+    : game_(game), timers_(game.engine.animator()), hud_(game), lapHud_(game) {}
 
 RaceScene::~RaceScene() = default;
 
@@ -75,6 +77,7 @@ void RaceScene::create() {
     buildPlayerCar();
     findLevelObjects();
     buildControls();
+    buildGuides();
     rules_ =
         std::make_unique<RaceRules>(game_, timers_, *level_,
                                     RaceRules::Hooks{.raceTime = [this] { return hud_.raceTime; },
@@ -84,6 +87,37 @@ void RaceScene::create() {
                                                              followProgress();
                                                              return progress_.playerCrosses();
                                                          }});
+}
+
+void RaceScene::buildGuides() {
+    const auto* enemyImage =
+        enemyCar_ ? dynamic_cast<const engine::Image*>(enemyCar_->shown.get()) : nullptr;
+    minimap_ = std::make_unique<Minimap>(game_, *view(), *level_, *playerCar_, enemyImage);
+    // A red dot stands for an opponent without a picture of its own.
+    const engine::Color enemyColor = enemyImage && enemyImage->texture()
+                                         ? engine::averageColor(*enemyImage->texture())
+                                         : engine::Color{1, 0.3f, 0.2f, 1};
+    guides_ = std::make_unique<GuideMarks>(game_, *view(), *level_, enemyColor, hudBoxes());
+}
+
+std::vector<ScreenBox> RaceScene::hudBoxes() const {
+    std::vector<ScreenBox> boxes;
+    auto around = [&boxes](const engine::DisplayObject& shown) {
+        const float halfW = shown.contentWidth() / 2, halfH = shown.contentHeight() / 2;
+        boxes.push_back({shown.x - halfW, shown.y - halfH, shown.x + halfW, shown.y + halfH});
+    };
+    for (const auto& control : {acc_, reverseButton_, leftArrow_, rightArrow_, pauseButton_})
+        if (control) around(*control);
+    if (minimap_ && minimap_->shown()) {
+        const engine::DisplayObject& map = minimap_->picture();
+        boxes.push_back({map.x, map.y, map.x + map.contentWidth(), map.y + map.contentHeight()});
+    }
+    // The HUD's lines of text: speed at the top left, time and below it lap and position at
+    // the top right.
+    const app::ScreenMetrics& m = game_.particles;
+    boxes.push_back({m.screenLeft + 20, m.screenTop + 20, m.screenLeft + 480, m.screenTop + 100});
+    boxes.push_back({m.screenRight - 460, m.screenTop + 20, m.screenRight, m.screenTop + 175});
+    return boxes;
 }
 
 void RaceScene::buildBackground() {
@@ -223,7 +257,10 @@ void RaceScene::installHandlers() {
     whileShown_ += engine.onFrame([this](const engine::FrameEvent&) { drivePlayer(); });
     whileShown_ += engine.onFrame([this](const engine::FrameEvent&) { driveOpponent(); });
     whileShown_ += game_.physics.onContact(playerCar_, [this](const Contact& contact) {
+        const int crossings = rules_->playerFinishCount;
         rules_->playerContact(contact.phase, level_->objectOf(contact.other).get());
+        // The lap shows in the frame it is counted.
+        if (rules_->playerFinishCount != crossings) showLap(0);
     });
     if (enemyCar_)
         whileShown_ += game_.physics.onContact(enemyCar_->shown, [this](const Contact& contact) {
@@ -236,6 +273,7 @@ void RaceScene::installHandlers() {
     });
     whileShown_ +=
         engine.onFrame([this](const engine::FrameEvent&) { hud_.countdown(frameDelta_); });
+    whileShown_ += engine.onFrame([this](const engine::FrameEvent&) { showStanding(); });
     installTouchAreas();
 
     // Keys and game controllers set the same flags as the touch areas; a controller's Start is
@@ -300,6 +338,8 @@ void RaceScene::resetRace() {
     hud_.reset();
     rules_->reset();
     progress_.start(waypointLoop(), {playerCar_->x, playerCar_->y}, enemyPlace());
+    lapHud_.reset();
+    guides_->reset();
     if (tracks::Layer* path = level_->layer(5))
         for (auto& waypoint : path->objects) waypoint->shown->alpha = 0;
     game_.gameState = "waiting";
@@ -365,6 +405,35 @@ void RaceScene::followProgress() {
     progress_.follow({first.x, first.y}, {playerCar_->x, playerCar_->y}, enemyPlace());
 }
 
+void RaceScene::showLap(double frameDelta) {
+    lapHud_.update({.frameDelta = frameDelta,
+                    .playing = game_.gameState == "playing",
+                    .raceOver = rules_->raceOver,
+                    .enemyFinished = rules_->enemyFinished,
+                    .playerFinishCount = rules_->playerFinishCount,
+                    .position = progress_.position(),
+                    .loopChange = progress_.player().lastChange()});
+}
+
+void RaceScene::showStanding() {
+    showLap(frameDelta_);
+    const bool playing = game_.gameState == "playing";
+    const Point car{playerCar_->x, playerCar_->y};
+    Point wayBack = car;
+    if (const tracks::Layer* path = level_->layer(5); path && !path->objects.empty()) {
+        const engine::DisplayObject& first = *path->objects.front()->shown;
+        const Point onLoop = progress_.loop().pointAt(progress_.player().along());
+        wayBack = {first.x + onLoop.x, first.y + onLoop.y};
+    }
+    guides_->update({.frameDelta = frameDelta_,
+                     .playing = playing,
+                     .onRoad = rules_->playerOnRoad,
+                     .car = car,
+                     .wayBack = wayBack,
+                     .enemy = enemyPlace()});
+    minimap_->update(car, enemyPlace());
+}
+
 std::vector<Point> RaceScene::waypointLoop() const {
     std::vector<Point> loop;
     if (const tracks::Layer* path = level_ ? level_->layer(5) : nullptr)
@@ -405,6 +474,7 @@ void RaceScene::hide(engine::Phase phase) {
         whileShown_.clear();
         game_.engine.input().setMultitouch(false);
         hud_.removeHud();
+        lapHud_.remove();
         game_.saveProfile();
         game_.audio.stop(app::kEngineChannel);
         // A pause dialog left open would otherwise stand over the next screen.
@@ -424,6 +494,8 @@ void RaceScene::destroy() {
              pauseButton_, reverseButton_})
         if (object) object->removeSelf();
     rules_.reset();
+    guides_.reset();
+    minimap_.reset();
     if (level_) level_->closeLevel();
     if (game_.myLevel == level_) game_.myLevel.reset();
     level_.reset();
