@@ -14,6 +14,7 @@ namespace {
 constexpr float kInset = 60, kReach = 57;
 constexpr float kStepBack = 10;
 constexpr float kArrowScale = 0.5f;
+constexpr engine::Color kWayBackTint{0.35f, 1, 0.45f, 1};
 constexpr float kMarkerSize = 36;
 // The opponent counts as off screen once its whole car is: its half length beyond an edge.
 constexpr float kCarReach = 64;
@@ -45,6 +46,8 @@ GuideMarks::GuideMarks(app::Game& game, engine::Group& view, const tracks::Level
     arrow_ = engine::Image::make(game.engine.resources().image("Images/arrow.png"));
     arrow_->name = "wayBack";
     arrow_->xScale = arrow_->yScale = kArrowScale;
+    // Green, so it reads as the way to go and not as the yellow steering arrows.
+    arrow_->tint = kWayBackTint;
     arrow_->isVisible = false;
     view.insert(arrow_);
     enemyMarker_ = engine::Rect::make(kMarkerSize, kMarkerSize, kMarkerSize / 2);
