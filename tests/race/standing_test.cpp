@@ -7,6 +7,7 @@
 #include "race_fixture.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace skidline::race {
@@ -158,6 +159,74 @@ TEST_P(StandingTest, TheOpponentsMarkerShowsWhileItIsOffScreen) {
         20000));
     EXPECT_EQ(raceDump()["enemyMarker"], true);
 }
+
+// At 16:9 and at 4:3 the lap and position texts, the map and the controls all stand apart: no
+// glyph of one line of text covers a glyph of another, a control's picture or the map, and the
+// map covers no control.
+class StandingLayoutTest : public RaceFixture,
+                           public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(StandingLayoutTest, TextsMapAndControlsNeverOverlap) {
+    const auto [width, height] = GetParam();
+    beforeStartUp = [width, height](app::Game& g) {
+        g.engine.stage().setWindowSize(width, height);
+    };
+    relaunch();
+    startRace(1);
+    ASSERT_TRUE(runUntilPlaying());
+    runFor(3000);  // the countdown has gone
+    ASSERT_TRUE(showsText("lap 1/2"));
+    struct Box {
+        float left, top, right, bottom;
+        bool overlaps(const Box& o) const {
+            return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+        }
+    };
+    auto boxOf = [](const engine::DisplayObject& shown) {
+        float x = 0, y = 0;
+        shown.contentPosition(x, y);
+        const float w = shown.contentWidth() / 2, h = shown.contentHeight() / 2;
+        return Box{x - w, y - h, x + w, y + h};
+    };
+    // The glyphs on screen, by the line they stand on.
+    std::vector<std::pair<float, Box>> glyphs;
+    std::function<void(const engine::DisplayObject&)> visit = [&](const engine::DisplayObject& o) {
+        if (!o.isVisible || o.removed()) return;
+        if (o.kind() == engine::ObjectKind::Group)
+            for (const auto& child : static_cast<const engine::Group&>(o).children()) visit(*child);
+        const auto* image = dynamic_cast<const engine::Image*>(&o);
+        if (image && image->texture() &&
+            image->texture()->path().find("chars/") != std::string::npos)
+            glyphs.push_back({image->y, boxOf(*image)});
+    };
+    visit(engine->stage().root());
+    ASSERT_GT(glyphs.size(), 20u);
+    std::vector<Box> pictures;
+    for (const auto& child : race()->view()->children())
+        if (child->name == "acc.png" || child->name == "reverse.png" ||
+            child->name == "arrow.png" || child->name == "pause.png")
+            pictures.push_back(boxOf(*child));
+    ASSERT_EQ(pictures.size(), 5u);
+    const engine::DisplayObject& mapPicture = race()->minimap()->picture();
+    const Box map{mapPicture.x, mapPicture.y, mapPicture.x + mapPicture.contentWidth(),
+                  mapPicture.y + mapPicture.contentHeight()};
+    for (const Box& picture : pictures) EXPECT_FALSE(map.overlaps(picture));
+    for (const auto& [line, glyph] : glyphs) {
+        EXPECT_FALSE(glyph.overlaps(map)) << "a glyph on line " << line << " covers the map";
+        for (const Box& picture : pictures)
+            EXPECT_FALSE(glyph.overlaps(picture)) << "a glyph on line " << line;
+        for (const auto& [otherLine, other] : glyphs) {
+            EXPECT_TRUE(otherLine == line || !glyph.overlaps(other)) << line << " " << otherLine;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StandingLayoutTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EveryTrack, StandingTest, ::testing::Values(1, 2, 3, 4, 5),
                          [](const auto& info) { return "track" + std::to_string(info.param); });
