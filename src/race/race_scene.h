@@ -5,8 +5,8 @@
 // the race clock, skid marks and HUD; the player's driving; the opponent; the camera; the
 // countdown. It hands the cars' contacts to the race rules and offers the pause dialog.
 //
-// After the countdown a sixth handler shows the lap, the position, the map's dots and the
-// pointers to the way back and to the opponent.
+// After the countdown further handlers show the lap, the position, the map's dots and the
+// pointers to the way back and to the opponent, and fade the touch controls while keys drive.
 //
 // The scene is built afresh for every race: leaving it discards every hidden scene, this one
 // included. Its timers are cancelled when it is left, so none of them acts on a race that is
@@ -25,6 +25,7 @@
 #include "race/race_progress.h"
 #include "race/race_rules.h"
 #include "race/scene_timers.h"
+#include "race/touch_controls_fade.h"
 #include "tracks/level.h"
 
 #include <array>
@@ -129,6 +130,7 @@ class RaceScene : public engine::Scene {
     std::optional<Autopilot> autopilot_;
 
     engine::Subscriptions whileShown_;
+    std::optional<TouchControlsFade> controlsFade_;  // while shown
     bool left_ = false;  // the scene has been left: no more changes of scene from it
 };
 
