@@ -38,7 +38,8 @@ TEST_F(BackKeyTest, QuitLeavesTheRaceAtOnceWhileTheFadeRuns) {
     EXPECT_FALSE(openAlert());
 }
 
-TEST_F(BackKeyTest, BackDuringThePauseAlertOnlyClosesIt) {
+// Back on the open pause dialog goes on racing, as RESUME does; the next Back pauses again.
+TEST_F(BackKeyTest, BackDuringThePauseAlertResumes) {
     startRace(1);
     ASSERT_TRUE(runUntilPlaying());
     pressKey("back");
@@ -46,9 +47,10 @@ TEST_F(BackKeyTest, BackDuringThePauseAlertOnlyClosesIt) {
     pressKey("back");
     runFrames(1);
     EXPECT_FALSE(openAlert());
-    EXPECT_EQ(game->gameState, RaceState::Paused);
+    EXPECT_EQ(game->gameState, RaceState::Playing);
     pressKey("back");
     EXPECT_TRUE(openAlert());
+    EXPECT_EQ(game->gameState, RaceState::Paused);
 }
 
 // A pause alert queued behind the rate prompt outlives the race: answered on track selection,
