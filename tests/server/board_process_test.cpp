@@ -1,0 +1,120 @@
+// The skidline-board program itself: a board file that keeps every answered write when the
+// server is killed at random moments, and a clean stop on SIGTERM.
+
+#include "server/support/child_process.h"
+#include "server/support/free_port.h"
+#include "server/support/running_board.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace skidline::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BoardProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::path(::testing::TempDir()) / ("board-program-" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        store_ = "sqlite:" + (folder_ / "board.sqlite").string();
+        ASSERT_EQ(
+            runProgram(SKIDLINE_BOARD_PROGRAM, {"new-board", "--store", store_, "--private",
+                                                kTestPrivateCode, "--public", kTestPublicCode}),
+            0);
+        port_ = freePort();
+        ASSERT_GT(port_, 0);
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitForExit(pid_, 10);
+        }
+        fs::remove_all(folder_);
+    }
+
+    void startServer() {
+        pid_ = startProgram(SKIDLINE_BOARD_PROGRAM,
+                            {"--listen", "127.0.0.1:" + std::to_string(port_), "--store", store_,
+                             "--threads", "4", "--max-entries", "1000000"});
+        ASSERT_GT(pid_, 0);
+        ASSERT_TRUE(waitForPort(port_, 10)) << "the server did not start listening";
+    }
+
+    fs::path folder_;
+    std::string store_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+};
+
+TEST_F(BoardProgram, EveryAnsweredWriteSurvivesKillNine) {
+    startServer();
+    // One writer adds w0, w1, ... with scores 0, 1, ..., whether the server is up or not,
+    // and notes which adds were answered OK.
+    std::atomic<bool> writing{true};
+    std::mutex ackedMutex;
+    std::vector<int> acked;
+    std::thread writer([&] {
+        for (int i = 0; writing; ++i) {
+            Answer answer =
+                httpGet(port_, writePath("/add/w" + std::to_string(i) + "/" + std::to_string(i)));
+            if (answer.status == 200 && answer.body == "OK") {
+                std::lock_guard lock(ackedMutex);
+                acked.push_back(i);
+            }
+        }
+    });
+    std::random_device seedSource;
+    unsigned seed = seedSource();
+    SCOPED_TRACE("kill moments drawn with seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    constexpr int kKills = 8;
+    for (int round = 0; round < kKills; ++round) {
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution(30, 250)(random)));
+        kill(pid_, SIGKILL);
+        waitForExit(pid_, 10);
+        pid_ = -1;
+        startServer();
+    }
+    writing = false;
+    writer.join();
+
+    Answer board = httpGet(port_, readPath("/pipe"));
+    ASSERT_EQ(board.status, 200);
+    std::map<std::string, std::string> scores;
+    std::istringstream lines(board.body);
+    for (std::string line; std::getline(lines, line);) {
+        size_t bar = line.find('|');
+        scores[line.substr(0, bar)] = line.substr(bar + 1, line.find('|', bar + 1) - bar - 1);
+    }
+    ASSERT_GE(acked.size(), size_t{kKills}) << "too few writes were answered to tell anything";
+    for (int i : acked)
+        EXPECT_EQ(scores["w" + std::to_string(i)], std::to_string(i)) << "answered OK, then lost";
+    std::cout << acked.size() << " answered writes, " << kKills << " kills, " << scores.size()
+              << " entries on the board\n";
+}
+
+TEST_F(BoardProgram, StopsCleanlyOnSigterm) {
+    startServer();
+    ASSERT_EQ(httpGet(port_, writePath("/add/bob/10")).body, "OK");
+    kill(pid_, SIGTERM);
+    EXPECT_EQ(waitForExit(pid_, 10), 0);
+    pid_ = -1;
+    startServer();
+    EXPECT_EQ(httpGet(port_, readPath("/pipe")).body.substr(0, 7), "bob|10|");
+}
+
+}  // namespace
+}  // namespace skidline::testing
