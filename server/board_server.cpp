@@ -40,6 +40,8 @@ BoardServer::BoardServer(BoardStore& store, ServerOptions options)
     http_->set_keep_alive_timeout(std::min<time_t>(seconds, 2));
     http_->set_keep_alive_max_count(100);
     http_->set_payload_max_length(1024);
+    // Answers are small: send them at once rather than wait for the peer's acknowledgement.
+    http_->set_tcp_nodelay(true);
     // Every request goes through answer(): the paths are read raw, not through the routes.
     http_->set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response& response) {
