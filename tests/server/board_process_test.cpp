@@ -22,6 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string writerName(int i) {
+    return std::string("w").append(std::to_string(i));
+}
+
 class BoardProgram : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -68,7 +72,7 @@ TEST_F(BoardProgram, EveryAnsweredWriteSurvivesKillNine) {
     std::thread writer([&] {
         for (int i = 0; writing; ++i) {
             Answer answer =
-                httpGet(port_, writePath("/add/w" + std::to_string(i) + "/" + std::to_string(i)));
+                httpGet(port_, writePath("/add/" + writerName(i) + "/" + std::to_string(i)));
             if (answer.status == 200 && answer.body == "OK") {
                 std::lock_guard lock(ackedMutex);
                 acked.push_back(i);
@@ -101,7 +105,7 @@ TEST_F(BoardProgram, EveryAnsweredWriteSurvivesKillNine) {
     }
     ASSERT_GE(acked.size(), size_t{kKills}) << "too few writes were answered to tell anything";
     for (int i : acked)
-        EXPECT_EQ(scores["w" + std::to_string(i)], std::to_string(i)) << "answered OK, then lost";
+        EXPECT_EQ(scores[writerName(i)], std::to_string(i)) << "answered OK, then lost";
     std::cout << acked.size() << " answered writes, " << kKills << " kills, " << scores.size()
               << " entries on the board\n";
 }
