@@ -119,7 +119,8 @@ class SqliteStore::Connection {
 
     // Runs `body` in a write transaction, taken at once so two writers never deadlock.
     template <typename Body>
-    void write(Body&& body) {
+    void write(std::mutex& writers, Body&& body) {
+        std::lock_guard turn(writers);
         run("BEGIN IMMEDIATE");
         try {
             body();
@@ -173,7 +174,7 @@ SqliteStore::~SqliteStore() = default;
 NewBoard SqliteStore::addBoard(const std::string& board, const std::string& writer) {
     Borrowed db(*this);
     NewBoard outcome = NewBoard::Made;
-    db->write([&] {
+    db->write(writeMutex_, [&] {
         auto same = db->statement(
             "SELECT board = ?1 AND writer = ?2 FROM boards WHERE board = ?1 OR writer = ?2");
         same.bind(board).bind(writer);
@@ -206,7 +207,7 @@ bool SqliteStore::hasBoard(const std::string& board) {
 
 void SqliteStore::add(const std::string& board, const Entry& entry) {
     Borrowed db(*this);
-    db->write([&] {
+    db->write(writeMutex_, [&] {
         db->statement(
               "INSERT INTO entries (board, name, score, seconds, text, date) VALUES (?, ?, ?, ?, "
               "?, ?) "
@@ -236,12 +237,18 @@ void SqliteStore::add(const std::string& board, const Entry& entry) {
 
 void SqliteStore::remove(const std::string& board, const std::string& name) {
     Borrowed db(*this);
-    db->statement("DELETE FROM entries WHERE board = ? AND name = ?").bind(board).bind(name).step();
+    db->write(writeMutex_, [&] {
+        db->statement("DELETE FROM entries WHERE board = ? AND name = ?")
+            .bind(board)
+            .bind(name)
+            .step();
+    });
 }
 
 void SqliteStore::clear(const std::string& board) {
     Borrowed db(*this);
-    db->statement("DELETE FROM entries WHERE board = ?").bind(board).step();
+    db->write(writeMutex_,
+              [&] { db->statement("DELETE FROM entries WHERE board = ?").bind(board).step(); });
 }
 
 std::vector<Entry> SqliteStore::list(const std::string& board, Order order, Page page) {

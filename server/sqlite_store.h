@@ -35,6 +35,10 @@ class SqliteStore final : public BoardStore {
     class Borrowed;
 
     size_t maxEntries_;
+    // SQLite lets one writer in at a time and makes the others poll with growing sleeps,
+    // which under load left some waiting past the busy timeout; queued here, they take
+    // turns in order instead.
+    std::mutex writeMutex_;
     std::mutex mutex_;
     std::condition_variable returned_;
     std::vector<std::unique_ptr<Connection>> idle_;
