@@ -103,6 +103,8 @@ int serve(const Flags& flags) {
     options.threads = flags.threads;
     options.timeout = std::chrono::seconds(flags.timeout);
     auto store = openStore(flags.store, flags.maxEntries, flags.threads);
+    // A store connection that the other side closed must fail its call, not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
 
     // The signals are taken by one thread of ours rather than a handler, so stopping the
     // server happens outside any signal context.

@@ -32,6 +32,7 @@ struct ProtocolCase {
     std::string name;
     std::vector<Step> steps;
 };
+void PrintTo(const ProtocolCase& c, std::ostream* out) { *out << c.name; }
 
 std::string W(const std::string& rest) {
     return writePath(rest);
