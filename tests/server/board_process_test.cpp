@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -21,6 +22,10 @@ namespace skidline::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+struct BoardCodesPrinted {
+    std::string privateCode, publicCode;
+};
 
 std::string writerName(int i) {
     return std::string("w").append(std::to_string(i));
@@ -108,6 +113,45 @@ TEST_F(BoardProgram, EveryAnsweredWriteSurvivesKillNine) {
         EXPECT_EQ(scores[writerName(i)], std::to_string(i)) << "answered OK, then lost";
     std::cout << acked.size() << " answered writes, " << kKills << " kills, " << scores.size()
               << " entries on the board\n";
+}
+
+// The codes new-board prints: "private code: " and 44 letters and digits, "public code:  "
+// and 24 lower-case hex digits.
+BoardCodesPrinted codesIn(const std::string& output) {
+    std::smatch m;
+    std::regex form("private code: ([A-Za-z0-9]+)\n[^\n]*\npublic code:  ([0-9a-f]+)\n");
+    if (!std::regex_search(output, m, form)) return {};
+    return {m[1], m[2]};
+}
+
+TEST_F(BoardProgram, NewBoardMakesFreshCodesOfTheRightForm) {
+    ProgramRun first =
+        runProgramForOutput(SKIDLINE_BOARD_PROGRAM, {"new-board", "--store", store_});
+    ProgramRun second =
+        runProgramForOutput(SKIDLINE_BOARD_PROGRAM, {"new-board", "--store", store_});
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(second.exitCode, 0);
+    BoardCodesPrinted a = codesIn(first.output), b = codesIn(second.output);
+    EXPECT_EQ(a.privateCode.size(), 44u) << first.output;
+    EXPECT_EQ(a.publicCode.size(), 24u) << first.output;
+    EXPECT_NE(a.privateCode, b.privateCode);
+    EXPECT_NE(a.publicCode, b.publicCode);
+
+    // The printed codes work; the codes given again make nothing new; half of another
+    // board's pair, or codes of the wrong form, are refused.
+    startServer();
+    EXPECT_EQ(httpGet(port_, "/lb/" + a.privateCode + "/add/bob/10").body, "OK");
+    EXPECT_EQ(httpGet(port_, "/lb/" + a.publicCode + "/pipe").body.substr(0, 7), "bob|10|");
+    EXPECT_EQ(httpGet(port_, readPath("/pipe")).body, "") << "another board saw the write";
+    EXPECT_EQ(runProgram(SKIDLINE_BOARD_PROGRAM, {"new-board", "--store", store_, "--private",
+                                                  a.privateCode, "--public", a.publicCode}),
+              0);
+    EXPECT_EQ(runProgram(SKIDLINE_BOARD_PROGRAM, {"new-board", "--store", store_, "--private",
+                                                  a.privateCode, "--public", b.publicCode}),
+              1);
+    EXPECT_EQ(runProgram(SKIDLINE_BOARD_PROGRAM, {"new-board", "--store", store_, "--private",
+                                                  "short", "--public", b.publicCode}),
+              2);
 }
 
 TEST_F(BoardProgram, StopsCleanlyOnSigterm) {

@@ -32,7 +32,9 @@ struct ProtocolCase {
     std::string name;
     std::vector<Step> steps;
 };
-void PrintTo(const ProtocolCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ProtocolCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string W(const std::string& rest) {
     return writePath(rest);

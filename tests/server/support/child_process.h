@@ -18,4 +18,11 @@ std::optional<int> waitForExit(pid_t pid, double seconds);
 // Runs a program to its end (at most 30 s) and gives its exit code.
 std::optional<int> runProgram(const std::string& program, const std::vector<std::string>& args);
 
+struct ProgramRun {
+    std::optional<int> exitCode;
+    std::string output;  // what it wrote to stdout
+};
+// The same, keeping what it wrote to stdout.
+ProgramRun runProgramForOutput(const std::string& program, const std::vector<std::string>& args);
+
 }  // namespace skidline::testing
