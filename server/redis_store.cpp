@@ -158,41 +158,17 @@ class RedisStore::Connection {
     redisContext* context_ = nullptr;
 };
 
-class RedisStore::Borrowed {
-  public:
-    explicit Borrowed(RedisStore& store) : store_(store) {
-        std::unique_lock lock(store.mutex_);
-        store.returned_.wait(lock, [&] { return !store.idle_.empty(); });
-        connection_ = std::move(store.idle_.back());
-        store.idle_.pop_back();
-    }
-    ~Borrowed() {
-        {
-            std::lock_guard lock(store_.mutex_);
-            store_.idle_.push_back(std::move(connection_));
-        }
-        store_.returned_.notify_one();
-    }
-    Borrowed(const Borrowed&) = delete;
-    Borrowed& operator=(const Borrowed&) = delete;
-    Connection* operator->() { return connection_.get(); }
-
-  private:
-    RedisStore& store_;
-    std::unique_ptr<Connection> connection_;
-};
-
 RedisStore::RedisStore(std::string host, int port, size_t maxEntries, size_t connections)
     : host_(std::move(host)), port_(port), maxEntries_(maxEntries) {
     for (size_t i = 0; i < std::max<size_t>(connections, 1); ++i)
-        idle_.push_back(std::make_unique<Connection>(host_, port_));
+        pool_.add(std::make_unique<Connection>(host_, port_));
 }
 
 RedisStore::~RedisStore() = default;
 
 NewBoard RedisStore::addBoard(const std::string& board, const std::string& writer) {
     // Two keys in two hash slots, so no script: claim each with NX and give back on a clash.
-    Borrowed redis(*this);
+    Lease redis(pool_);
     std::string boardKey = boardPrefix(board) + "board", writerKey = "sl:writer:" + writer;
     bool madeBoard = redis->command({"SET", boardKey, writer, "NX"})->type != REDIS_REPLY_NIL;
     if (!madeBoard && replyText(redis->command({"GET", boardKey}).get()) != writer)
@@ -206,19 +182,19 @@ NewBoard RedisStore::addBoard(const std::string& board, const std::string& write
 }
 
 std::optional<std::string> RedisStore::boardOfWriter(const std::string& writer) {
-    Borrowed redis(*this);
+    Lease redis(pool_);
     Reply reply = redis->command({"GET", "sl:writer:" + writer});
     if (reply->type != REDIS_REPLY_STRING) return std::nullopt;
     return replyText(reply.get());
 }
 
 bool RedisStore::hasBoard(const std::string& board) {
-    Borrowed redis(*this);
+    Lease redis(pool_);
     return redis->command({"EXISTS", boardPrefix(board) + "board"})->integer == 1;
 }
 
 void RedisStore::add(const std::string& board, const Entry& entry) {
-    Borrowed redis(*this);
+    Lease redis(pool_);
     redis->script(kAdd, {boardPrefix(board), entry.name, std::to_string(entry.score),
                          std::to_string(entry.seconds), entry.text, std::to_string(entry.date),
                          scoreMember(entry), secondsMember(entry), dateMember(entry),
@@ -226,12 +202,12 @@ void RedisStore::add(const std::string& board, const Entry& entry) {
 }
 
 void RedisStore::remove(const std::string& board, const std::string& name) {
-    Borrowed redis(*this);
+    Lease redis(pool_);
     redis->script(kRemove, {boardPrefix(board), name});
 }
 
 void RedisStore::clear(const std::string& board) {
-    Borrowed redis(*this);
+    Lease redis(pool_);
     redis->script(kClear, {boardPrefix(board)});
 }
 
@@ -241,7 +217,7 @@ std::vector<Entry> RedisStore::list(const std::string& board, Order order, Page 
                       : order.key == SortKey::Seconds ? "seconds"
                                                       : "date";
     std::string last = page.count ? std::to_string(page.start + *page.count - 1) : "-1";
-    Borrowed redis(*this);
+    Lease redis(pool_);
     Reply reply = redis->script(kList, {boardPrefix(board), set, order.ascending ? "0" : "1",
                                         std::to_string(page.start), last});
     std::vector<Entry> entries;
@@ -255,7 +231,7 @@ std::vector<Entry> RedisStore::list(const std::string& board, Order order, Page 
 }
 
 std::optional<Entry> RedisStore::find(const std::string& board, const std::string& name) {
-    Borrowed redis(*this);
+    Lease redis(pool_);
     Reply reply = redis->command(
         {"HMGET", boardPrefix(board) + "e:" + name, "name", "score", "seconds", "text", "date"});
     if (reply->elements != 5 || reply->element[0]->type != REDIS_REPLY_STRING) return std::nullopt;

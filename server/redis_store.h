@@ -10,8 +10,8 @@
 //   sl:{PUBLIC}:score, sl:{PUBLIC}:seconds, sl:{PUBLIC}:date   the orders
 
 #include "board_store.h"
+#include "connection_pool.h"
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,14 +36,12 @@ class RedisStore final : public BoardStore {
 
   private:
     class Connection;
-    class Borrowed;
+    using Lease = ConnectionPool<Connection>::Lease;
 
     std::string host_;
     int port_;
     size_t maxEntries_;
-    std::mutex mutex_;
-    std::condition_variable returned_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    ConnectionPool<Connection> pool_;
 };
 
 }  // namespace skidline::board

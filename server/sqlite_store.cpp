@@ -135,44 +135,19 @@ class SqliteStore::Connection {
     sqlite3* db_ = nullptr;
 };
 
-// A connection taken from the idle ones for the length of one call.
-class SqliteStore::Borrowed {
-  public:
-    explicit Borrowed(SqliteStore& store) : store_(store) {
-        std::unique_lock lock(store.mutex_);
-        store.returned_.wait(lock, [&] { return !store.idle_.empty(); });
-        connection_ = std::move(store.idle_.back());
-        store.idle_.pop_back();
-    }
-    ~Borrowed() {
-        {
-            std::lock_guard lock(store_.mutex_);
-            store_.idle_.push_back(std::move(connection_));
-        }
-        store_.returned_.notify_one();
-    }
-    Borrowed(const Borrowed&) = delete;
-    Borrowed& operator=(const Borrowed&) = delete;
-    Connection* operator->() { return connection_.get(); }
-
-  private:
-    SqliteStore& store_;
-    std::unique_ptr<Connection> connection_;
-};
-
 SqliteStore::SqliteStore(const std::filesystem::path& file, size_t maxEntries, size_t connections)
     : maxEntries_(maxEntries) {
     auto first = std::make_unique<Connection>(file);
     first->run(kSchema);
-    idle_.push_back(std::move(first));
+    pool_.add(std::move(first));
     for (size_t i = 1; i < std::max<size_t>(connections, 1); ++i)
-        idle_.push_back(std::make_unique<Connection>(file));
+        pool_.add(std::make_unique<Connection>(file));
 }
 
 SqliteStore::~SqliteStore() = default;
 
 NewBoard SqliteStore::addBoard(const std::string& board, const std::string& writer) {
-    Borrowed db(*this);
+    Lease db(pool_);
     NewBoard outcome = NewBoard::Made;
     db->write(writeMutex_, [&] {
         auto same = db->statement(
@@ -191,7 +166,7 @@ NewBoard SqliteStore::addBoard(const std::string& board, const std::string& writ
 }
 
 std::optional<std::string> SqliteStore::boardOfWriter(const std::string& writer) {
-    Borrowed db(*this);
+    Lease db(pool_);
     auto query = db->statement("SELECT board FROM boards WHERE writer = ?");
     query.bind(writer);
     if (!query.step()) return std::nullopt;
@@ -199,14 +174,14 @@ std::optional<std::string> SqliteStore::boardOfWriter(const std::string& writer)
 }
 
 bool SqliteStore::hasBoard(const std::string& board) {
-    Borrowed db(*this);
+    Lease db(pool_);
     auto query = db->statement("SELECT 1 FROM boards WHERE board = ?");
     query.bind(board);
     return query.step();
 }
 
 void SqliteStore::add(const std::string& board, const Entry& entry) {
-    Borrowed db(*this);
+    Lease db(pool_);
     db->write(writeMutex_, [&] {
         db->statement(
               "INSERT INTO entries (board, name, score, seconds, text, date) VALUES (?, ?, ?, ?, "
@@ -236,7 +211,7 @@ void SqliteStore::add(const std::string& board, const Entry& entry) {
 }
 
 void SqliteStore::remove(const std::string& board, const std::string& name) {
-    Borrowed db(*this);
+    Lease db(pool_);
     db->write(writeMutex_, [&] {
         db->statement("DELETE FROM entries WHERE board = ? AND name = ?")
             .bind(board)
@@ -246,13 +221,13 @@ void SqliteStore::remove(const std::string& board, const std::string& name) {
 }
 
 void SqliteStore::clear(const std::string& board) {
-    Borrowed db(*this);
+    Lease db(pool_);
     db->write(writeMutex_,
               [&] { db->statement("DELETE FROM entries WHERE board = ?").bind(board).step(); });
 }
 
 std::vector<Entry> SqliteStore::list(const std::string& board, Order order, Page page) {
-    Borrowed db(*this);
+    Lease db(pool_);
     auto query =
         db->statement(fmt::format("SELECT name, score, seconds, text, date FROM entries WHERE "
                                   "board = ? ORDER BY {} LIMIT ? OFFSET ?",
@@ -268,7 +243,7 @@ std::vector<Entry> SqliteStore::list(const std::string& board, Order order, Page
 }
 
 std::optional<Entry> SqliteStore::find(const std::string& board, const std::string& name) {
-    Borrowed db(*this);
+    Lease db(pool_);
     auto query = db->statement(
         "SELECT name, score, seconds, text, date FROM entries WHERE board = ? AND name = ?");
     query.bind(board).bind(name);

@@ -4,8 +4,8 @@
 // losing power). Each call borrows one of a few connections, so reads run side by side.
 
 #include "board_store.h"
+#include "connection_pool.h"
 
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -32,16 +32,14 @@ class SqliteStore final : public BoardStore {
 
   private:
     class Connection;
-    class Borrowed;
+    using Lease = ConnectionPool<Connection>::Lease;
 
     size_t maxEntries_;
     // SQLite lets one writer in at a time and makes the others poll with growing sleeps,
     // which under load left some waiting past the busy timeout; queued here, they take
     // turns in order instead.
     std::mutex writeMutex_;
-    std::mutex mutex_;
-    std::condition_variable returned_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    ConnectionPool<Connection> pool_;
 };
 
 }  // namespace skidline::board
