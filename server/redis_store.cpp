@@ -223,7 +223,7 @@ std::vector<Entry> RedisStore::list(const std::string& board, Order order, Page 
     std::vector<Entry> entries;
     for (size_t i = 0; i + 4 < reply->elements; i += 5) {
         auto field = [&](size_t k) { return replyText(reply->element[i + k]); };
-        if (field(0).empty()) continue;  // gone between the range and the read
+        if (field(0).empty()) continue;  // an order member without its hash: not an entry
         entries.push_back(
             Entry{field(0), toNumber(field(1)), toNumber(field(2)), field(3), toNumber(field(4))});
     }
