@@ -6,6 +6,8 @@
 #include "server/support/running_board.h"
 #include "sqlite_store.h"
 
+#include "support/scratch_folder.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -21,9 +23,6 @@ namespace {
 class BoardLimits : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) /
-                  ("board-limits-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
         store_ = std::make_unique<board::SqliteStore>(folder_ / "board.sqlite", 100, 2);
         board::ServerOptions options;
         options.threads = 2;
@@ -34,10 +33,9 @@ class BoardLimits : public ::testing::Test {
     void TearDown() override {
         board_.reset();
         store_.reset();
-        std::filesystem::remove_all(folder_);
     }
 
-    std::filesystem::path folder_;
+    ScratchFolder folder_{"board-limits"};
     std::unique_ptr<board::SqliteStore> store_;
     std::unique_ptr<RunningBoard> board_;
 };

@@ -5,6 +5,8 @@
 #include "server/support/free_port.h"
 #include "server/support/running_board.h"
 
+#include "support/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -34,9 +36,6 @@ std::string writerName(int i) {
 class BoardProgram : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::path(::testing::TempDir()) / ("board-program-" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         store_ = "sqlite:" + (folder_ / "board.sqlite").string();
         ASSERT_EQ(
             runProgram(SKIDLINE_BOARD_PROGRAM, {"new-board", "--store", store_, "--private",
@@ -50,7 +49,6 @@ class BoardProgram : public ::testing::Test {
             kill(pid_, SIGKILL);
             waitForExit(pid_, 10);
         }
-        fs::remove_all(folder_);
     }
 
     void startServer() {
@@ -61,7 +59,7 @@ class BoardProgram : public ::testing::Test {
         ASSERT_TRUE(waitForPort(port_, 10)) << "the server did not start listening";
     }
 
-    fs::path folder_;
+    ScratchFolder folder_{"board-program"};
     std::string store_;
     int port_ = 0;
     pid_t pid_ = -1;

@@ -7,6 +7,8 @@
 #include "server/support/running_board.h"
 #include "sqlite_store.h"
 
+#include "support/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -268,11 +270,9 @@ class BoardProtocol : public ::testing::TestWithParam<Param> {
             store_ =
                 std::make_unique<board::RedisStore>("127.0.0.1", redis_->port(), kBoardLimit, 4);
         } else {
-            folder_ = std::filesystem::path(::testing::TempDir()) /
-                      ("board-" + std::get<1>(GetParam()).name + "-" + std::to_string(getpid()));
-            std::filesystem::remove_all(folder_);
-            std::filesystem::create_directories(folder_);
-            store_ = std::make_unique<board::SqliteStore>(folder_ / "board.sqlite", kBoardLimit, 4);
+            folder_ = std::make_unique<ScratchFolder>("board");
+            store_ =
+                std::make_unique<board::SqliteStore>(*folder_ / "board.sqlite", kBoardLimit, 4);
         }
         board::ServerOptions options;
         options.threads = 4;
@@ -284,11 +284,10 @@ class BoardProtocol : public ::testing::TestWithParam<Param> {
     void TearDown() override {
         board_.reset();
         store_.reset();
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
     }
 
     static inline std::unique_ptr<RedisProcess> redis_;
-    std::filesystem::path folder_;
+    std::unique_ptr<ScratchFolder> folder_;
     std::unique_ptr<board::BoardStore> store_;
     std::unique_ptr<RunningBoard> board_;
     std::atomic<int64_t> adds_{0};

@@ -6,6 +6,8 @@
 #include "server/support/running_board.h"
 #include "sqlite_store.h"
 
+#include "support/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,9 +21,6 @@ namespace {
 class BoardWebClient : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ =
-            std::filesystem::path(::testing::TempDir()) / ("board-web-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
         store_ = std::make_unique<board::SqliteStore>(folder_ / "board.sqlite", 10000, 2);
         board_ = std::make_unique<RunningBoard>(*store_);
         ASSERT_TRUE(board_->running());
@@ -31,7 +30,6 @@ class BoardWebClient : public ::testing::Test {
     void TearDown() override {
         board_.reset();
         store_.reset();
-        std::filesystem::remove_all(folder_);
     }
 
     // One GET through the game's client, frame by frame until it completes.
@@ -48,7 +46,7 @@ class BoardWebClient : public ::testing::Test {
         return writeAddress_ + "/add/" + id + "/" + std::to_string(score) + "/1/" + name;
     }
 
-    std::filesystem::path folder_;
+    ScratchFolder folder_{"board-web"};
     std::unique_ptr<board::SqliteStore> store_;
     std::unique_ptr<RunningBoard> board_;
     engine::WebClient web_;
