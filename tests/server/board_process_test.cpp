@@ -23,7 +23,6 @@
 namespace skidline::testing {
 namespace {
 
-namespace fs = std::filesystem;
 
 struct BoardCodesPrinted {
     std::string privateCode, publicCode;
