@@ -88,6 +88,16 @@ std::shared_ptr<Texture> Resources::image(const std::string& relativePath) {
     return texture;
 }
 
+Resources::Usage Resources::imageUsage() const {
+    Usage usage;
+    for (const auto& [path, known] : textures_)
+        if (auto texture = known.lock()) {
+            ++usage.count;
+            usage.bytes += static_cast<size_t>(texture->width()) * texture->height() * 4;
+        }
+    return usage;
+}
+
 namespace {
 
 std::filesystem::path fontFile(const std::filesystem::path& root, const std::string& name) {

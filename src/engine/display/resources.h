@@ -63,6 +63,11 @@ class Resources {
     // Fonts by name: "cartoon" is fonts/cartoon.otf under the asset root; any other name is
     // looked up as fonts/<name>.ttf then .otf. nullptr with a console line when missing.
     std::shared_ptr<Font> font(const std::string& name, int size);
+    // The decoded images still in use, and the bytes of their pixels.
+    struct Usage {
+        size_t count = 0, bytes = 0;
+    };
+    Usage imageUsage() const;
     // Fails loudly: for fonts the game cannot run without, checked once at start.
     bool hasFont(const std::string& name) const;
 

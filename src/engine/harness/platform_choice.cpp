@@ -36,7 +36,27 @@ bool displayAvailable(Log& log) {
     return visible;
 }
 
+sdl::SdlPlatform::RendererChoice sdlRenderer(RendererKind kind) {
+    using Choice = sdl::SdlPlatform::RendererChoice;
+    switch (kind) {
+        case RendererKind::Software:
+            return Choice::Software;
+        case RendererKind::OpenGL:
+            return Choice::OpenGL;
+        case RendererKind::Auto:
+            break;
+    }
+    return Choice::Auto;
+}
+
 }  // namespace
+
+std::optional<RendererKind> rendererKindNamed(std::string_view name) {
+    if (name == "auto") return RendererKind::Auto;
+    if (name == "software") return RendererKind::Software;
+    if (name == "opengl") return RendererKind::OpenGL;
+    return std::nullopt;
+}
 
 std::unique_ptr<Platform> openPlatform(Log& log, const PlatformChoice& choice) {
     if (choice.kind == PlatformKind::Headless) return std::make_unique<HeadlessPlatform>(log);
@@ -48,6 +68,7 @@ std::unique_ptr<Platform> openPlatform(Log& log, const PlatformChoice& choice) {
     options.width = choice.width;
     options.height = choice.height;
     options.virtualClock = offscreen;
+    options.renderer = sdlRenderer(choice.renderer);
     // Offscreen runs are for tests and screenshots: they keep the platform's silent recorder.
     if (!offscreen) options.audio = SdlMixerDevice::open(log);
     return sdl::SdlPlatform::open(log, std::move(options));

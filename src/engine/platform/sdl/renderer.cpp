@@ -285,6 +285,7 @@ void Renderer::drawTexture(SDL_Texture* texture, float width, float height, cons
         // Measured on the software renderer in a race frame: turning per draw like this cost
         // 53 ms, textured triangles (SDL_RenderGeometry) 168 ms; hence the rotated copies
         // for what never turns.
+        if (!software_) smoothing(texture, true);
         Turned turned = decompose(toPixel, width, height);
         SDL_RenderCopyExF(renderer_, texture, nullptr, &turned.box, turned.degrees, nullptr,
                           turned.flip);
@@ -292,15 +293,31 @@ void Renderer::drawTexture(SDL_Texture* texture, float width, float height, cons
     }
     int flip;
     SDL_FRect dst = uprightBox(toPixel, width, height, flip);
-    if (software_) {
-        // Whole pixels keep the software renderer on its plain copy instead of a stretch.
+    int textureW = 0, textureH = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &textureW, &textureH);
+    const bool actualSize = std::abs(dst.w - textureW) < 0.5f && std::abs(dst.h - textureH) < 0.5f;
+    if (software_ || actualSize) {
+        // Whole pixels keep the software renderer on its plain copy instead of a stretch, and
+        // keep a picture drawn at its own size sharp.
         dst = {std::round(dst.x), std::round(dst.y), std::round(dst.w), std::round(dst.h)};
     }
+    // Smoothing only where pixels are stretched: a graphics card running on the CPU spends
+    // most of a frame filtering, and a picture at its own size gains nothing from it.
+    if (!software_) smoothing(texture, !actualSize);
     if (flip)
         SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     else
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+}
+
+void Renderer::smoothing(SDL_Texture* texture, bool on) {
+    const SDL_ScaleMode wanted = on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_ScaleMode current;
+    if (SDL_GetTextureScaleMode(texture, &current) != 0 || current == wanted) return;
+    // The change takes effect at once, not in draw order: draws already queued go first.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(texture, wanted);
 }
 
 }  // namespace skidline::engine::sdl

@@ -53,6 +53,8 @@ class Renderer {
     // Draws a texture stretched over the box (0, 0, width, height) mapped by toPixel.
     void drawTexture(SDL_Texture* texture, float width, float height, const Affine& toPixel,
                      SDL_Color color, bool opaque);
+    // Linear filtering on or off for the texture's next draw (a renderer with a graphics card).
+    void smoothing(SDL_Texture* texture, bool on);
     void drawTurnedCopy(const Image& image, SDL_Texture* source, const Affine& toPixel,
                         SDL_Color color);
 
