@@ -225,11 +225,19 @@ void Renderer::drawTurnedCopy(const Image& image, SDL_Texture* source, const Aff
         return;
     }
     float cx = turned.box.x + turned.box.w / 2, cy = turned.box.y + turned.box.h / 2;
-    SDL_FRect dst{std::round(cx - copy->width / 2.0f), std::round(cy - copy->height / 2.0f),
-                  static_cast<float>(copy->width), static_cast<float>(copy->height)};
+    const int x = static_cast<int>(std::lround(cx - copy->width / 2.0f));
+    const int y = static_cast<int>(std::lround(cy - copy->height / 2.0f));
     SDL_SetTextureColorMod(copy->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(copy->texture, color.a);
-    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &dst);
+    for (const SDL_Rect& band : copy->bands) {
+        // Bands wholly off screen are not even clipped.
+        if (x + band.x + band.w <= 0 || x + band.x >= pixelWidth_ || y + band.y + band.h <= 0 ||
+            y + band.y >= pixelHeight_)
+            continue;
+        SDL_Rect from{band.x - copy->left, band.y - copy->top, band.w, band.h};
+        SDL_Rect to{x + band.x, y + band.y, band.w, band.h};
+        SDL_RenderCopy(renderer_, copy->texture, &from, &to);
+    }
 }
 
 void Renderer::drawRect(const Rect& rect, const Affine& toPixel, float alpha) {

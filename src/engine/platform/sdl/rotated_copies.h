@@ -2,8 +2,11 @@
 // Rotated copies of images whose rotation never changes (track pieces, obstacles), for the
 // software renderer: it turns a texture pixel by pixel on every rotated draw, which made a race
 // frame four times dearer. A copy is made once at the size it is drawn, on a canvas as big as
-// its rotated bounding box, and then drawn unrotated. Copies of textures that have gone are
-// dropped, and the least recently drawn go when the copies outgrow their memory budget.
+// its rotated bounding box, and then drawn unrotated. Only what the turned picture covers is
+// kept and drawn: the canvas is cropped to its visible pixels, and drawn as bands a few rows
+// high, each only as wide as the picture is there, so the transparent corners of a turned
+// rectangle cost nothing. Copies of textures that have gone are dropped, and the least
+// recently drawn go when the copies outgrow their memory budget.
 
 #include "engine/platform/sdl/texture_handle.h"
 
@@ -11,12 +14,17 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace skidline::engine::sdl {
 
 struct RotatedCopy {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // the canvas, in pixels
+    SDL_Texture* texture = nullptr;  // the visible part of the canvas
+    int width = 0, height = 0;       // the canvas, in pixels, centred where the image is
+    // Where the texture's pixels lie, each band a rectangle of the canvas; a band's pixels
+    // in the texture are at the same place less `left`, `top`.
+    int left = 0, top = 0;
+    std::vector<SDL_Rect> bands;
 };
 
 class RotatedCopies {
@@ -52,8 +60,10 @@ class RotatedCopies {
         RotatedCopy copy;
         long lastUsed = 0;
     };
-    SDL_Texture* make(SDL_Texture* source, float degrees, float width, float height,
-                      SDL_RendererFlip flip, int canvasW, int canvasH);
+    // Fills copy.texture, its place and its bands; false when the renderer cannot.
+    bool make(SDL_Texture* source, float degrees, float width, float height, SDL_RendererFlip flip,
+              RotatedCopy& copy);
+    static size_t bytesOf(const RotatedCopy& copy);
 
     SDL_Renderer* renderer_;
     RendererLife life_;
