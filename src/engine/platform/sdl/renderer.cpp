@@ -92,7 +92,7 @@ void Renderer::draw(const Stage& stage) {
     ++frame_;
     stats_ = {};
     if (frame_ % kSweepEveryFrames == 0) {
-        rotated_.sweep();
+        rotated_.sweep(frame_);
         texts_.sweep(frame_);
         rects_.sweep(frame_);
     }
@@ -207,23 +207,26 @@ void Renderer::drawImage(const Image& image, const Affine& toPixel, float alpha)
     const UploadedImage* uploaded = uploadImage(*texture, renderer_, life_, log_);
     if (!uploaded) return;
     SDL_Color color = toSdl(image.tint, alpha);
-    if (software_ && image.staticRotation && !upright(toPixel)) {
-        drawTurnedCopy(image, uploaded->texture.get(), toPixel, color);
-        return;
+    if (software_ && (!upright(toPixel) || !atOwnSize(*texture, toPixel, image))) {
+        // The software renderer turns and resizes pixel by pixel on every draw.
+        if (drawCopy(image, uploaded->texture.get(), toPixel, color)) return;
     }
     drawTexture(uploaded->texture.get(), image.width(), image.height(), toPixel, color,
                 uploaded->opaque);
 }
 
-void Renderer::drawTurnedCopy(const Image& image, SDL_Texture* source, const Affine& m,
-                              SDL_Color color) {
+bool Renderer::atOwnSize(const Texture& texture, const Affine& toPixel, const Image& image) {
+    return std::abs(std::abs(toPixel.a) * image.width() - static_cast<float>(texture.width())) <
+               0.5f &&
+           std::abs(std::abs(toPixel.d) * image.height() - static_cast<float>(texture.height())) <
+               0.5f;
+}
+
+bool Renderer::drawCopy(const Image& image, SDL_Texture* source, const Affine& m, SDL_Color color) {
     Turned turned = decompose(m, image.width(), image.height());
     const RotatedCopy* copy = rotated_.get(image.texture(), source, turned.degrees, turned.box.w,
-                                           turned.box.h, turned.flip, frame_);
-    if (!copy) {
-        drawTexture(source, image.width(), image.height(), m, color, false);
-        return;
-    }
+                                           turned.box.h, turned.flip, frame_, image.staticRotation);
+    if (!copy) return false;
     float cx = turned.box.x + turned.box.w / 2, cy = turned.box.y + turned.box.h / 2;
     const int x = static_cast<int>(std::lround(cx - copy->width / 2.0f));
     const int y = static_cast<int>(std::lround(cy - copy->height / 2.0f));
@@ -238,6 +241,7 @@ void Renderer::drawTurnedCopy(const Image& image, SDL_Texture* source, const Aff
         SDL_Rect to{x + band.x, y + band.y, band.w, band.h};
         SDL_RenderCopy(renderer_, copy->texture, &from, &to);
     }
+    return true;
 }
 
 void Renderer::drawRect(const Rect& rect, const Affine& toPixel, float alpha) {

@@ -63,7 +63,7 @@ RotatedCopies::RotatedCopies(SDL_Renderer* renderer, RendererLife life, size_t b
 
 const RotatedCopy* RotatedCopies::get(const std::shared_ptr<Texture>& owner, SDL_Texture* source,
                                       float degrees, float width, float height,
-                                      SDL_RendererFlip flip, long frame) {
+                                      SDL_RendererFlip flip, long frame, bool atOnce) {
     float turn = std::fmod(degrees, 360.0f);
     if (turn < 0) turn += 360.0f;
     Key key{owner.get(), static_cast<int>(std::lround(turn * 100)),
@@ -75,6 +75,13 @@ const RotatedCopy* RotatedCopies::get(const std::shared_ptr<Texture>& owner, SDL
         return &found->second.copy;
     }
 
+    if (!atOnce) {
+        auto [asked, first] = asked_.try_emplace(key, frame);
+        const bool settled = !first && asked->second == frame - 1;
+        asked->second = frame;
+        if (!settled) return nullptr;
+        asked_.erase(asked);
+    }
     RotatedCopy copy;
     if (!make(source, turn, width, height, flip, copy)) return nullptr;
     ++made_;
@@ -93,9 +100,11 @@ bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float 
                          SDL_RendererFlip flip, RotatedCopy& copy) {
     double rad = degrees * kPi / 180.0;
     double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
-    // One spare pixel each side keeps the smoothed edge from being cut off.
-    const int canvasW = static_cast<int>(std::ceil(width * c + height * s)) + 2;
-    const int canvasH = static_cast<int>(std::ceil(width * s + height * c)) + 2;
+    // One spare pixel each side keeps the smoothed edge from being cut off; a size a rounding
+    // error above a whole number is that number.
+    auto whole = [](double extent) { return static_cast<int>(std::ceil(extent - 0.01)) + 2; };
+    const int canvasW = whole(width * c + height * s);
+    const int canvasH = whole(width * s + height * c);
     SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_TARGET, canvasW, canvasH);
     if (!canvas) return false;
@@ -119,7 +128,10 @@ bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    SDL_FRect dst{(canvasW - width) / 2, (canvasH - height) / 2, width, height};
+    // At whole pixels: the software renderer truncates, and a picture a hair above its row
+    // would lose its last one.
+    SDL_FRect dst{std::round((canvasW - width) / 2), std::round((canvasH - height) / 2), width,
+                  height};
     SDL_RenderCopyExF(renderer_, source, nullptr, &dst, degrees, nullptr, flip);
     std::vector<Uint32> pixels(static_cast<size_t>(canvasW) * canvasH);
     const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
@@ -162,7 +174,8 @@ bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float 
     return true;
 }
 
-void RotatedCopies::sweep() {
+void RotatedCopies::sweep(long frame) {
+    std::erase_if(asked_, [frame](const auto& entry) { return entry.second < frame - 1; });
     for (auto it = copies_.begin(); it != copies_.end();) {
         if (it->second.owner.expired()) {
             bytes_ -= bytesOf(it->second.copy);
