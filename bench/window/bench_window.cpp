@@ -19,6 +19,7 @@
 #include "race_run.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -119,12 +120,42 @@ std::map<std::string, double> runFor(RaceRun& run, double seconds) {
             {"present_ms", presentMs / frames}};
 }
 
+// The game's sounds as the mixer holds them once loaded (decoded whole, at the output's
+// format); the music is streamed and holds only its decoder. Zero without a sound output.
+size_t decodedSoundBytes() {
+    size_t bytes = 0;
+    if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) return 0;
+    for (const char* sound : {"sounds/engine.mp3", "sounds/click.mp3"}) {
+        const std::string path = std::string(SKIDLINE_BENCH_ASSETS) + "/" + sound;
+        if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
+            bytes += chunk->alen;
+            Mix_FreeChunk(chunk);
+        }
+    }
+    return bytes;
+}
+
+// What holds memory: decoded images, rotated copies, decoded sounds (the music streams).
+void addHolders(RaceRun& run, std::map<std::string, double>& figures) {
+    const auto images = run.engine->resources().imageUsage();
+    figures["images"] = static_cast<double>(images.count);
+    figures["images_decoded_MiB"] = static_cast<double>(images.bytes) / 1048576.0;
+    figures["images_on_renderer_MiB"] = static_cast<double>(images.allBytes) / 1048576.0;
+    if (auto* platform = sdlPlatform(run)) {
+        const auto& rotated = platform->renderer().rotatedCopies();
+        figures["rotated_MiB"] = static_cast<double>(rotated.bytes()) / 1048576.0;
+        figures["rotated"] = static_cast<double>(rotated.count());
+    }
+    figures["sounds_MiB"] = static_cast<double>(decodedSoundBytes()) / 1048576.0;
+}
+
 int childRace(const Choice& choice) {
     RaceRun run(windowMaker(choice), {4, 1, 1});
     if (!run.ready()) return std::cerr << "no window or no track 4\n", 1;
     run.startDriving();
     auto figures = runFor(run, choice.seconds);
     figures["peak_MiB"] = statusMiB("VmHWM");
+    addHolders(run, figures);
     report(figures, rendererLine(run));
     return 0;
 }
@@ -154,15 +185,9 @@ int childScene(const Choice& choice, const std::string& scene) {
     if (!run.engine) return std::cerr << "no window\n", 1;
     run.engine->scenes().gotoScene(scene);
     runFor(run, 3);
-    const auto images = run.engine->resources().imageUsage();
     std::map<std::string, double> figures{{"peak_MiB", statusMiB("VmHWM")},
-                                          {"now_MiB", statusMiB("VmRSS")},
-                                          {"images", static_cast<double>(images.count)},
-                                          {"images_MiB", images.bytes / 1048576.0}};
-    if (auto* platform = sdlPlatform(run)) {
-        figures["rotated_MiB"] = platform->renderer().rotatedCopies().bytes() / 1048576.0;
-        figures["rotated"] = static_cast<double>(platform->renderer().rotatedCopies().count());
-    }
+                                          {"now_MiB", statusMiB("VmRSS")}};
+    addHolders(run, figures);
     report(figures);
     return 0;
 }

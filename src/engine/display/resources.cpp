@@ -144,10 +144,12 @@ Resources::Usage Resources::imageUsage() const {
     Usage usage;
     for (const auto& [path, known] : textures_)
         if (auto texture = known.lock()) {
+            const size_t bytes = static_cast<size_t>(texture->width()) * texture->height() * 4;
             ++usage.count;
+            usage.allBytes += bytes;
             if (!texture->decoded()) continue;
             ++usage.decoded;
-            usage.bytes += static_cast<size_t>(texture->width()) * texture->height() * 4;
+            usage.bytes += bytes;
         }
     return usage;
 }

@@ -70,9 +70,10 @@ class Resources {
     // Fonts by name: "cartoon" is fonts/cartoon.otf under the asset root; any other name is
     // looked up as fonts/<name>.ttf then .otf. nullptr with a console line when missing.
     std::shared_ptr<Font> font(const std::string& name, int size);
-    // The images still in use, those of them decoded, and the bytes of their decoded pixels.
+    // The images still in use, and the bytes of their pixels: all of them (what a renderer
+    // holds once it has drawn them all) and those decoded here.
     struct Usage {
-        size_t count = 0, decoded = 0, bytes = 0;
+        size_t count = 0, decoded = 0, bytes = 0, allBytes = 0;
     };
     Usage imageUsage() const;
     // Fails loudly: for fonts the game cannot run without, checked once at start.

@@ -30,7 +30,8 @@ struct RotatedCopy {
 
 class RotatedCopies {
   public:
-    static constexpr size_t kDefaultBudget = size_t{256} << 20;
+    // About two screens of turned track: what is in view and what was in view a moment ago.
+    static constexpr size_t kDefaultBudget = size_t{8} << 20;
 
     RotatedCopies(SDL_Renderer* renderer, RendererLife life, size_t budgetBytes = kDefaultBudget);
 
