@@ -16,12 +16,10 @@
 //
 // Counters: the measured and the baseline milliseconds per frame and their ratios.
 
-#include "app/harness_hooks.h"
 #include "engine/harness/harness.h"
 #include "engine/harness/platform_choice.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
-#include "race/harness_hooks.h"
 #include "race_run.h"
 
 #include <SDL.h>
@@ -351,9 +349,7 @@ void BM_HarnessRace(benchmark::State& state) {
     for (auto _ : state) {
         RaceRun run(headless, {1, 1, 1});
         if (!run.ready()) return state.SkipWithError("track 1 cannot be raced here");
-        engine::harness::Harness harness(*run.engine, *run.dialogs);
-        app::registerHarnessHooks(*run.game, harness);
-        race::registerHarnessHooks(*run.game, harness);
+        engine::harness::Harness& harness = run.runtime->harness();
         const double start = run.engine->now();
         engine::harness::StepResult result;
         const double cpuStart = threadCpuMs();

@@ -1,25 +1,18 @@
 #include "app/game.h"
 
+#include "app/profile_store.h"
+
 #include "kit/ad.h"
 #include "kit/values.h"
 #include "text/bitmap_text.h"
 
 namespace skidline::app {
 
-Game::Game(Services services)
-    : log(services.log),
-      engine(services.engine),
-      dialogs(services.dialogs),
-      physics(services.physics),
-      audio(services.audio),
-      web(services.web),
-      random(services.random),
-      clock(services.clock),
-      urls(services.urls),
-      documents(std::move(services.documents)),
-      edit(loadSettings()),
-      text(std::make_shared<text::BitmapText>(services.engine)),
-      profile_(documents / "playerData.txt", services.log) {}
+Game::Game(const Services& services, Settings settings)
+    : Services(services),
+      edit(std::move(settings)),
+      text(std::make_shared<text::BitmapText>(engine)),
+      profile_(std::make_unique<ProfileStore>(documents / "playerData.txt", log)) {}
 
 Game::~Game() = default;
 
@@ -28,11 +21,15 @@ void Game::playSound(engine::Sound sound, int channel, int loops) {
 }
 
 bool Game::saveProfile() {
-    return profile_.save(playerData);
+    return profile_->save(playerData);
 }
 
 void Game::openProfile() {
-    playerData = profile_.open();
+    playerData = profile_->open();
+}
+
+const std::filesystem::path& Game::profileFile() const {
+    return profile_->file();
 }
 
 engine::Subscription Game::onGoingAway(std::function<void()> listener) {
