@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "app/profile_notices.h"
 #include "kit/ad.h"
 #include "kit/values.h"
 #include "text/bitmap_text.h"
@@ -28,7 +29,10 @@ void Game::playSound(engine::Sound sound, int channel, int loops) {
 }
 
 bool Game::saveProfile() {
-    return profile_.save(playerData);
+    const bool saved = profile_.save(playerData);
+    if (!saved && !toldOfFailedSave_) tellOfFailedSave(*this);
+    toldOfFailedSave_ = !saved;
+    return saved;
 }
 
 void Game::openProfile() {

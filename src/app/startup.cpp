@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/back_key.h"
+#include "app/profile_notices.h"
 #include "app/screenshot.h"
 #include "kit/ad.h"
 #include "kit/in_house_interstitial.h"
@@ -52,6 +53,7 @@ void startUp(Game& game) {
     setFullVolumes(game.audio);
     if (game.ad) game.ad->init(game.edit.adAppKey, false);
     game.engine.scenes().gotoScene("menu");
+    tellOfUnreadableProfile(game);
     installBackKey(game);
     if (game.edit.musicEnabled) game.audio.play(game.sndMusic, kMusicChannel, -1);
     installScreenshotKey(game);
