@@ -86,12 +86,13 @@ std::optional<fs::path> defaultAssetRoot(const char* argv0) {
     return std::nullopt;
 }
 
-engine::harness::PlatformChoice platformChoice(const Flags& flags, Size size) {
+engine::harness::PlatformChoice platformChoice(const Flags& flags, Size size,
+                                               const fs::path& assets) {
     using engine::harness::PlatformKind;
     auto kind = flags.headless    ? PlatformKind::Headless
                 : flags.offscreen ? PlatformKind::Offscreen
                                   : PlatformKind::Window;
-    return {kind, size.width, size.height};
+    return {kind, size.width, size.height, assets};
 }
 
 // Every screen the game can be in, registered by name before start-up opens the title. The
@@ -180,7 +181,7 @@ int run(const Flags& flags, const char* argv0) {
         log, flags.dataDir.empty() ? std::nullopt : std::optional<fs::path>(flags.dataDir));
     if (!dataFolder) return kStepFailed;
 
-    auto platform = engine::harness::openPlatform(log, platformChoice(flags, *size));
+    auto platform = engine::harness::openPlatform(log, platformChoice(flags, *size, *assets));
     if (!platform) {
         log.say(
             "skidline: no display could be opened. To run without one: skidline --headless "

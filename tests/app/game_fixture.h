@@ -76,7 +76,7 @@ class GameFixture : public ::testing::Test {
         shutDown();
         auto made = std::make_unique<engine::HeadlessPlatform>(log);
         platform = made.get();
-        engine = std::make_unique<engine::Engine>(log, std::move(made), SKIDLINE_TEST_ASSETS);
+        engine = std::make_unique<engine::Engine>(log, std::move(made), assetRoot);
         // Services update in the order added: physics, web, then the dialogs.
         physics = std::make_unique<engine::physics::World>(log);
         engine->addService(physics.get());
@@ -196,6 +196,7 @@ class GameFixture : public ::testing::Test {
     engine::FixedTimeSource clock{engine::DateTime{2024, 1, 5, 9, 3, 7}};
     std::vector<std::string> openedUrls;  // addresses the game asked to open, oldest first
     std::function<void(Game&)> beforeStartUp;
+    std::filesystem::path assetRoot = SKIDLINE_TEST_ASSETS;  // read at each launch
     bool launchOnSetUp = true;  // clear it in a derived constructor to launch by hand
 
     // Made afresh by each launch.

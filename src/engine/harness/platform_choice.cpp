@@ -49,7 +49,7 @@ std::unique_ptr<Platform> openPlatform(Log& log, const PlatformChoice& choice) {
     options.height = choice.height;
     options.virtualClock = offscreen;
     // Offscreen runs are for tests and screenshots: they keep the platform's silent recorder.
-    if (!offscreen) options.audio = SdlMixerDevice::open(log);
+    if (!offscreen) options.audio = SdlMixerDevice::open(log, choice.assetRoot);
     return sdl::SdlPlatform::open(log, std::move(options));
 }
 

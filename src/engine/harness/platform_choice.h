@@ -4,6 +4,7 @@
 #include "engine/platform/platform.h"
 #include "engine/system/log.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace skidline::engine::harness {
@@ -16,7 +17,8 @@ enum class PlatformKind {
 
 struct PlatformChoice {
     PlatformKind kind = PlatformKind::Window;
-    int width = 1280, height = 720;  // the window's size, or the offscreen frame's pixels
+    int width = 1280, height = 720;   // the window's size, or the offscreen frame's pixels
+    std::filesystem::path assetRoot;  // where the window's sound output finds the sounds
 };
 
 // nullptr, with a console line saying why, when the platform cannot be opened (no display).

@@ -24,6 +24,13 @@ namespace skidline::engine::ui {
 // (a tap outside its box, the Back key, or dismissAlert()).
 using AlertAnswer = std::optional<int>;
 
+// How long an alert may stay. Most stay until they are answered, whatever screen comes
+// (a prompt shown at a race's end is still there over the next screen). One that belongs to
+// its scene (a question about that screen, opened by a key) closes unanswered when another
+// scene takes its place, and is dropped if it is still waiting, so an alert opened just as
+// the screen changed never stands over a screen it does not belong to.
+enum class AlertLife { App, Scene };
+
 struct AlertView {
     std::string title, message;
     std::vector<std::string> buttons;
@@ -44,7 +51,7 @@ class Dialogs : public Service {
     // none is showing; `onAnswer` is called once, later (never from inside showAlert), after
     // the alert has closed. From it, new alerts may be shown: they queue behind any waiting.
     void showAlert(std::string title, std::string message, std::vector<std::string> buttons,
-                   std::function<void(AlertAnswer)> onAnswer);
+                   std::function<void(AlertAnswer)> onAnswer, AlertLife life = AlertLife::App);
     std::optional<AlertView> openAlert() const;
     // Alerts waiting behind the open one.
     size_t waitingAlerts() const;
@@ -70,6 +77,8 @@ class Dialogs : public Service {
     bool editingKey(const KeyEvent& event);
     void answer(AlertAnswer answer);
     void openNext();
+    // Closes or drops the alerts whose scene is no longer the current one.
+    void closeAlertsOfLeftScenes();
 
     struct Impl;
     Engine& engine_;
