@@ -47,8 +47,8 @@ bool cheap(const Json& step) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     static Game game;
-    auto parsed = engine::harness::parseScript(
-        std::string_view(reinterpret_cast<const char*>(bytes), size));
+    auto parsed =
+        engine::harness::parseScript(std::string_view(reinterpret_cast<const char*>(bytes), size));
     if (!parsed.script) {
         if (parsed.error.empty() || parsed.errorLine < 1) abort();  // refusals name the line
         return 0;

@@ -23,18 +23,30 @@ namespace {
 namespace fs = std::filesystem;
 using namespace skidline;
 
+// Every input is written to a file and every save is flushed to the disk: in memory when the
+// machine offers a folder there, or the fuzzer would wait on the disk.
+fs::path scratchRoot() {
+    std::error_code error;
+    return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 struct World {
     World() {
         log.setEcho(false);
-        std::string pattern = (fs::temp_directory_path() / "skidline-fuzz-XXXXXX").string();
+        std::string pattern = (scratchRoot() / "skidline-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) abort();
         levels = pattern;
-        fs::copy_file(fs::path(SKIDLINE_FUZZ_ASSETS) / "levels/assets.json", levels / "assets.json");
+        fs::copy_file(fs::path(SKIDLINE_FUZZ_ASSETS) / "levels/assets.json",
+                      levels / "assets.json");
         engine = std::make_unique<engine::Engine>(
             log, std::make_unique<engine::HeadlessPlatform>(log), SKIDLINE_FUZZ_ASSETS);
         physics = std::make_unique<engine::physics::World>(log);
         engine->addService(physics.get());
         physics->start();
+    }
+    ~World() {
+        std::error_code ignored;
+        fs::remove_all(levels, ignored);
     }
     engine::Log log;
     fs::path levels;

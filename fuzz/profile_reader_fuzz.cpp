@@ -19,19 +19,36 @@ namespace {
 namespace fs = std::filesystem;
 using namespace skidline;
 
+// Every input is written to a file and every save is flushed to the disk: in memory when the
+// machine offers a folder there, or the fuzzer would wait on the disk.
+fs::path scratchRoot() {
+    std::error_code error;
+    return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 void require(bool holds, const char* what) {
     if (holds) return;
     std::fprintf(stderr, "profile fuzz: %s\n", what);
     abort();
 }
 
-const fs::path& scratch() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "skidline-fuzz-XXXXXX").string();
+// A folder of its own for the run, removed when the fuzzer exits.
+struct Scratch {
+    Scratch() {
+        std::string pattern = (scratchRoot() / "skidline-fuzz-XXXXXX").string();
         require(mkdtemp(pattern.data()) != nullptr, "no scratch folder");
-        return fs::path(pattern);
-    }();
-    return folder;
+        path = pattern;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+const fs::path& scratch() {
+    static const Scratch folder;
+    return folder.path;
 }
 
 void checkSound(const app::PlayerData& data) {
@@ -50,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const fs::path file = scratch() / "playerData.txt";
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(scratch(), ignored)) fs::remove(entry, ignored);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes),
-                                                 static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
 
     app::ProfileStore store(file, log);
     app::PlayerData data = store.open();
