@@ -62,7 +62,9 @@ void checkSound(const app::PlayerData& data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    static engine::Log log;
+    // A log per input: one kept across inputs would grow, and the fuzzer would take that for
+    // a leak to look into after every input.
+    engine::Log log;
     log.setEcho(false);
     const fs::path file = scratch() / "playerData.txt";
     std::error_code ignored;
