@@ -40,6 +40,7 @@ class Level;
 namespace skidline::kit {
 class Values;
 class Ad;
+class NewsSource;
 }  // namespace skidline::kit
 
 namespace skidline::app {
@@ -86,7 +87,10 @@ class Game {
     std::shared_ptr<engine::Rect> fader;  // made by the title screen (makeFader), never removed
     std::string gameState = "waiting";    // the race: "waiting", "playing", "paused"
     std::shared_ptr<tracks::Level> myLevel;
-    std::shared_ptr<kit::Values> values;     // tovLib.values
+    std::shared_ptr<kit::Values> values;  // tovLib.values
+    // What the in-house interstitial shows: the game's news, given by the screens when they
+    // are registered (none: the interstitial shows its picture).
+    std::shared_ptr<kit::NewsSource> news;
     std::shared_ptr<kit::Ad> ad;             // tovLib.ad, only when edit.adsActive
     std::shared_ptr<text::BitmapText> text;  // displayText / removeText
 
