@@ -1,26 +1,19 @@
 #include "app/game.h"
 
 #include "app/profile_notices.h"
+#include "app/profile_store.h"
+
 #include "kit/ad.h"
 #include "kit/values.h"
 #include "text/bitmap_text.h"
 
 namespace skidline::app {
 
-Game::Game(Services services)
-    : log(services.log),
-      engine(services.engine),
-      dialogs(services.dialogs),
-      physics(services.physics),
-      audio(services.audio),
-      web(services.web),
-      random(services.random),
-      clock(services.clock),
-      urls(services.urls),
-      documents(std::move(services.documents)),
-      edit(loadSettings()),
-      text(std::make_shared<text::BitmapText>(services.engine)),
-      profile_(documents / "playerData.txt", services.log) {}
+Game::Game(const Services& services, Settings settings)
+    : Services(services),
+      edit(std::move(settings)),
+      text(std::make_shared<text::BitmapText>(engine)),
+      profile_(std::make_unique<ProfileStore>(documents / "playerData.txt", log)) {}
 
 Game::~Game() = default;
 
@@ -29,14 +22,22 @@ void Game::playSound(engine::Sound sound, int channel, int loops) {
 }
 
 bool Game::saveProfile() {
-    const bool saved = profile_.save(playerData);
+    const bool saved = profile_->save(playerData);
     if (!saved && !toldOfFailedSave_) tellOfFailedSave(*this);
     toldOfFailedSave_ = !saved;
     return saved;
 }
 
 void Game::openProfile() {
-    playerData = profile_.open();
+    playerData = profile_->open();
+}
+
+const std::filesystem::path& Game::profileFile() const {
+    return profile_->file();
+}
+
+const ProfileStore& Game::profile() const {
+    return *profile_;
 }
 
 engine::Subscription Game::onGoingAway(std::function<void()> listener) {

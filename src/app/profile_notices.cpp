@@ -1,6 +1,7 @@
 #include "app/profile_notices.h"
 
 #include "app/game.h"
+#include "app/profile_store.h"
 #include "engine/ui/dialogs.h"
 
 #include <string>

@@ -2,18 +2,12 @@
 // is drawn (not a blank or nearly blank frame), and at 4:3 the room above and below the
 // content area is used the way the screen metrics say.
 
-#include "app/game.h"
-#include "app/startup.h"
-#include "engine/audio/audio.h"
+#include "app/runtime.h"
 #include "engine/harness/platform_choice.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/offscreen_fixture.h"
 #include "engine/system/date_time.h"
-#include "engine/system/random.h"
-#include "engine/system/url_opener.h"
-#include "engine/ui/dialogs.h"
-#include "engine/web/web_client.h"
 #include "screens/register_scenes.h"
+#include "support/picture.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +21,11 @@
 namespace skidline::screens {
 namespace {
 
-using engine::sdl::Picture;
-using engine::sdl::Rgb;
+using testing::Picture;
+using testing::Rgb;
 
 // A whole game over the offscreen platform, started the way the app starts, in a data folder
-// of its own.
+// of its own, with no interstitial over the screens being photographed.
 class OffscreenGame {
   public:
     OffscreenGame(engine::Log& log, int width, int height, const std::filesystem::path& data) {
@@ -39,29 +33,16 @@ class OffscreenGame {
             log, {engine::harness::PlatformKind::Offscreen, width, height});
         if (!made) return;
         platform = made.get();
-        engine = std::make_unique<engine::Engine>(log, std::move(made), SKIDLINE_TEST_ASSETS);
-        physics = std::make_unique<engine::physics::World>(log);
-        engine->addService(physics.get());
-        web = std::make_unique<engine::WebClient>();
-        engine->addService(web.get());
-        dialogs = std::make_unique<engine::ui::Dialogs>(*engine);
-        audio = std::make_unique<engine::Audio>(platform->audio(), log);
-        urls = std::make_unique<engine::UrlOpener>(
-            log, [](const std::vector<std::string>&) { return true; });
-        game = std::make_unique<app::Game>(app::Services{log, *engine, *dialogs, *physics, *audio,
-                                                         *web, random, clock, *urls, data});
-        // No interstitial over the screens being photographed.
-        game->edit.adsActive = false;
-        registerScenes(*game);
-        app::startUp(*game);
-    }
-    ~OffscreenGame() {
-        if (!engine) return;
-        engine->scenes().shutdown();
-        game.reset();
-        dialogs.reset();
-        engine->removeService(web.get());
-        engine->removeService(physics.get());
+        runtime = std::make_unique<app::Runtime>(
+            log, app::RuntimeOptions{
+                     .platform = std::move(made),
+                     .assets = SKIDLINE_TEST_ASSETS,
+                     .documents = data,
+                     .clock = &clock,
+                     .openUrl = [](const std::vector<std::string>&) { return true; },
+                     .adjustSettings = [](app::Settings& edit) { edit.adsActive = false; }});
+        engine = &runtime->engine();
+        runtime->start({module()});
     }
 
     void runFor(double ms) {
@@ -69,16 +50,10 @@ class OffscreenGame {
         while (engine->now() < until - 1e-6) engine->step();
     }
 
-    engine::Platform* platform = nullptr;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::physics::World> physics;
-    std::unique_ptr<engine::WebClient> web;
-    std::unique_ptr<engine::ui::Dialogs> dialogs;
-    std::unique_ptr<engine::Audio> audio;
-    engine::Random random{1};
     engine::FixedTimeSource clock{engine::DateTime{2024, 1, 5, 9, 3, 7}};
-    std::unique_ptr<engine::UrlOpener> urls;
-    std::unique_ptr<app::Game> game;
+    std::unique_ptr<app::Runtime> runtime;
+    engine::Platform* platform = nullptr;  // null when no offscreen platform could be opened
+    engine::Engine* engine = nullptr;
 };
 
 int distinctColours(const Picture& picture) {
@@ -107,16 +82,7 @@ class ShotFixture : public ::testing::Test {
   protected:
     ShotFixture() {
         log.setEcho(false);
-        // A folder of its own: test programs run side by side.
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "skidline-shots-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-        folder = pattern;
         std::filesystem::create_directories(folder / "data");
-    }
-    ~ShotFixture() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     // The screen, its fade-in over, as the offscreen renderer draws it.
@@ -151,7 +117,7 @@ class ShotFixture : public ::testing::Test {
     }
 
     engine::Log log;
-    std::filesystem::path folder;
+    testing::ScratchFolder folder{"shots"};
 };
 
 class ScreenShotTest : public ShotFixture, public ::testing::WithParamInterface<ShotCase> {};

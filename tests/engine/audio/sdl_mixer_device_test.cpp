@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/system/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 using skidline::engine::AudioDevice;
 using skidline::engine::Log;

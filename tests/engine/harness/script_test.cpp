@@ -2,7 +2,7 @@
 // a problem reported with the line it is on.
 
 #include "engine/harness/script.h"
-#include "engine/system/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/storage/atomic_file.h"
-#include "engine/system/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 using nlohmann::json;
 using skidline::engine::Log;
