@@ -97,7 +97,7 @@ Outcome raceOnce(RaceRun& run, int track, int tier, int car) {
     while (run.race()) run.engine->step();
     run.engine->step();
     // The rate prompt, when due, waits over track selection; answering it is not raced here.
-    while (run.dialogs->dismissAlert()) {
+    while (run.game->dialogs.dismissAlert()) {
     }
     outcome.fault = outcome.finished ? checkRewards(before, p, outcome, track, mission)
                                      : " not finished within ten minutes;";
