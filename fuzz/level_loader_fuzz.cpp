@@ -41,7 +41,7 @@ struct World {
         engine = std::make_unique<engine::Engine>(
             log, std::make_unique<engine::HeadlessPlatform>(log), SKIDLINE_FUZZ_ASSETS);
         physics = std::make_unique<engine::physics::World>(log);
-        engine->addService(physics.get());
+        physicsUpdates = engine->addService(*physics);
         physics->start();
     }
     ~World() {
@@ -52,6 +52,7 @@ struct World {
     fs::path levels;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::physics::World> physics;
+    engine::Subscription physicsUpdates;
 };
 
 }  // namespace
