@@ -38,12 +38,11 @@ void installBackKey(Game& game) {
 }
 
 void showExitAlert(Game& game) {
-    game.dialogs.showAlert(
-        "EXIT?", "Do you want to exit the game?", {"CANCEL", "EXIT"},
-        [&game](engine::ui::AlertAnswer answer) {
-            if (answer == 1) closeApp(game);
-        },
-        engine::ui::AlertLife::Scene);
+    game.dialogs.showAlert("EXIT?", "Do you want to exit the game?", {"CANCEL", "EXIT"},
+                           [&game](engine::ui::AlertAnswer answer) {
+                               if (answer == 1) closeApp(game);
+                           },
+                           {.life = engine::ui::AlertLife::Scene});
 }
 
 void pauseByBackKey(Game& game) {
@@ -55,16 +54,17 @@ void pauseByBackKey(Game& game) {
 }
 
 void showPauseAlert(Game& game, std::function<void()> quit) {
-    game.dialogs.showAlert(
-        "GAME PAUSED", "Game is paused. Resume or quit?", {"RESUME", "QUIT"},
-        [&game, quit = std::move(quit)](engine::ui::AlertAnswer answer) {
-            if (game.engine.scenes().currentName() != "play") return;
-            if (answer == 0)
-                game.gameState = "playing";
-            else if (answer == 1)
-                quit();
-        },
-        engine::ui::AlertLife::Scene);
+    game.dialogs.showAlert("GAME PAUSED", "Game is paused. Resume or quit?", {"RESUME", "QUIT"},
+                           [&game, quit = std::move(quit)](engine::ui::AlertAnswer answer) {
+                               if (game.engine.scenes().currentName() != "play") return;
+                               if (answer == 0)
+                                   game.gameState = "playing";
+                               else if (answer == 1)
+                                   quit();
+                           },
+                           // Never dismissed by a stray tap, which would strand a frozen race;
+                           // Back goes on racing. It belongs to the race and goes with it.
+                           {.modal = true, .backButton = 0, .life = engine::ui::AlertLife::Scene});
 }
 
 void closeApp(Game& game) {

@@ -43,7 +43,7 @@ ButtonStyle alertButtonStyle(float width) {
 
 }  // namespace
 
-AlertBox::AlertBox(Engine& engine, const AlertView& alert,
+AlertBox::AlertBox(Engine& engine, const AlertView& alert, bool modal,
                    std::function<void(AlertAnswer)> onAnswer)
     : engine_(engine),
       metrics_(engine.stage().metrics()),
@@ -59,8 +59,8 @@ AlertBox::AlertBox(Engine& engine, const AlertView& alert,
     backdrop->fill = kBackdrop;
     view_->insert(backdrop);
     handlers_ += backdrop->onTouch([](const TouchEvent&) { return true; });
-    handlers_ += backdrop->onTap([this](const TapEvent&) {
-        answer(std::nullopt);
+    handlers_ += backdrop->onTap([this, modal](const TapEvent&) {
+        if (!modal) answer(std::nullopt);
         return true;
     });
 

@@ -13,6 +13,7 @@ namespace {
 struct Pending {
     AlertView view;
     std::function<void(AlertAnswer)> onAnswer;
+    AlertOptions options;
     const Scene* scene = nullptr;  // the scene it belongs to; nullptr for the whole app
 };
 
@@ -55,10 +56,12 @@ Dialogs::~Dialogs() {
 }
 
 void Dialogs::showAlert(std::string title, std::string message, std::vector<std::string> buttons,
-                        std::function<void(AlertAnswer)> onAnswer, AlertLife life) {
-    const Scene* scene = life == AlertLife::Scene ? engine_.scenes().current() : nullptr;
-    impl_->waiting.push_back(
-        {{std::move(title), std::move(message), std::move(buttons)}, std::move(onAnswer), scene});
+                        std::function<void(AlertAnswer)> onAnswer, AlertOptions options) {
+    const Scene* scene = options.life == AlertLife::Scene ? engine_.scenes().current() : nullptr;
+    impl_->waiting.push_back({{std::move(title), std::move(message), std::move(buttons)},
+                              std::move(onAnswer),
+                              options,
+                              scene});
     if (impl_->answering == 0) openNext();
 }
 
@@ -111,7 +114,7 @@ void Dialogs::openNext() {
     if (impl_->open || impl_->waiting.empty()) return;
     impl_->open = std::move(impl_->waiting.front());
     impl_->waiting.pop_front();
-    impl_->box = std::make_unique<AlertBox>(engine_, impl_->open->view,
+    impl_->box = std::make_unique<AlertBox>(engine_, impl_->open->view, impl_->open->options.modal,
                                             [this](AlertAnswer a) { answer(a); });
     engine_.stage().overlayLayer()->insert(impl_->box->view());
 }
@@ -123,7 +126,7 @@ void Dialogs::update(double) {
     const auto& overlay = engine_.stage().overlayLayer();
     const auto& layers = overlay->children();
     auto at = std::find(layers.begin(), layers.end(), impl_->box->view()) - layers.begin();
-    impl_->box = std::make_unique<AlertBox>(engine_, impl_->open->view,
+    impl_->box = std::make_unique<AlertBox>(engine_, impl_->open->view, impl_->open->options.modal,
                                             [this](AlertAnswer a) { answer(a); });
     overlay->insert(static_cast<size_t>(at), impl_->box->view());
 }
@@ -136,7 +139,7 @@ bool Dialogs::filterKey(const KeyEvent& event) {
         }
         bool swallow = impl_->open || impl_->backSwallowed;
         impl_->backSwallowed = false;
-        if (impl_->open) answer(std::nullopt);
+        if (impl_->open) answer(impl_->open->options.backButton);
         return swallow;
     }
     if (focused_ && typingKey(event.name)) return editingKey(event);
