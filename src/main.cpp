@@ -82,14 +82,16 @@ std::optional<fs::path> defaultAssetRoot(const char* argv0) {
     return std::nullopt;
 }
 
-engine::harness::PlatformChoice platformChoice(const Flags& flags, Size size) {
+engine::harness::PlatformChoice platformChoice(const Flags& flags, Size size,
+                                               const fs::path& assets) {
     using engine::harness::PlatformKind;
     auto kind = flags.headless    ? PlatformKind::Headless
                 : flags.offscreen ? PlatformKind::Offscreen
                                   : PlatformKind::Window;
     return {kind, size.width, size.height,
             engine::harness::rendererKindNamed(flags.renderer)
-                .value_or(engine::harness::RendererKind::Auto)};
+                .value_or(engine::harness::RendererKind::Auto),
+            assets};
 }
 
 // Set by SIGINT/SIGTERM; the frame loop then ends the app as if its window were closed, so
@@ -171,7 +173,7 @@ int run(const Flags& flags, const char* argv0) {
         log, flags.dataDir.empty() ? std::nullopt : std::optional<fs::path>(flags.dataDir));
     if (!dataFolder) return kStepFailed;
 
-    auto platform = engine::harness::openPlatform(log, platformChoice(flags, *size));
+    auto platform = engine::harness::openPlatform(log, platformChoice(flags, *size, *assets));
     if (!platform) {
         log.say(
             "skidline: no display could be opened. To run without one: skidline --headless "

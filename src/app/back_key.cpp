@@ -23,7 +23,8 @@ void showExitAlert(Game& game) {
     game.dialogs.showAlert("EXIT?", "Do you want to exit the game?", {"CANCEL", "EXIT"},
                            [&game](engine::ui::AlertAnswer answer) {
                                if (answer == 1) closeApp(game);
-                           });
+                           },
+                           {.life = engine::ui::AlertLife::Scene});
 }
 
 void backToMainMenu(Game& game) {

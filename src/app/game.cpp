@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "app/profile_notices.h"
 #include "app/profile_store.h"
 
 #include "kit/ad.h"
@@ -21,7 +22,10 @@ void Game::playSound(engine::Sound sound, int channel, int loops) {
 }
 
 bool Game::saveProfile() {
-    return profile_->save(playerData);
+    const bool saved = profile_->save(playerData);
+    if (!saved && !toldOfFailedSave_) tellOfFailedSave(*this);
+    toldOfFailedSave_ = !saved;
+    return saved;
 }
 
 void Game::openProfile() {
@@ -30,6 +34,10 @@ void Game::openProfile() {
 
 const std::filesystem::path& Game::profileFile() const {
     return profile_->file();
+}
+
+const ProfileStore& Game::profile() const {
+    return *profile_;
 }
 
 engine::Subscription Game::onGoingAway(std::function<void()> listener) {

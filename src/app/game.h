@@ -97,11 +97,12 @@ class Game : public Services {
     void playSound(engine::Sound sound, int channel, int loops);
 
     // `playerData.save`: writes the whole profile to "playerData.txt". False, with a console
-    // line, when it cannot be written.
+    // line, when it cannot be written; the player is told the first time (profile_notices.h).
     bool saveProfile();
     // Loads the profile from its file, or gives it every default (see ProfileStore::open).
     void openProfile();
     const std::filesystem::path& profileFile() const;
+    const ProfileStore& profile() const;
 
     // `ld`'s `ok()`: true while the leaderboard is idle. Always true until the leaderboard
     // plugs in its own.
@@ -117,6 +118,7 @@ class Game : public Services {
 
   private:
     std::unique_ptr<ProfileStore> profile_;
+    bool toldOfFailedSave_ = false;
     engine::HandlerList<std::function<void()>> goingAwayListeners_;
 };
 

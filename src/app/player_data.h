@@ -51,6 +51,10 @@ inline constexpr size_t kCarCount = content::kCarCount;  // entries of `car`, `a
 inline constexpr size_t kBestTimeSlots = 100;
 inline constexpr size_t kMissionSlots = 100;
 inline constexpr double kNoTime = 99999999;  // a track's best time before it has one
+inline constexpr int kLeastRating = 1, kMostRating = 10;
+// More coins than any number of races could pay; a stored count above it was not earned.
+// Rewards added to it can never come near the limit of the count's type.
+inline constexpr long long kMostCoins = 1'000'000'000'000;
 
 // A list of `size` flags with only entry 1 set: the first car owned, the first mission open.
 inline OneBasedList<int> onlyFirstSet(size_t size) {

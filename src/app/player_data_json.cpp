@@ -1,10 +1,15 @@
 #include "app/player_data_json.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace skidline::app {
 
@@ -52,6 +57,16 @@ std::optional<T> asWhole(const json& value) {
     return std::nullopt;
 }
 
+template <typename T>
+const char* kindOf() {
+    if constexpr (std::is_same_v<T, bool>)
+        return "true or false";
+    else if constexpr (std::is_same_v<T, double>)
+        return "a number";
+    else
+        return "a whole number";
+}
+
 std::optional<bool> asBool(const json& value) {
     if (!value.is_boolean()) return std::nullopt;
     return value.get<bool>();
@@ -63,35 +78,98 @@ const json* field(const json& stored, const char* name) {
     return it == stored.end() ? nullptr : &*it;
 }
 
+// Names what was repaired, for the one console line that reports it.
+class Repairs {
+  public:
+    explicit Repairs(std::vector<std::string>* out) : out_(out) {}
+    void note(std::string what) {
+        if (out_) out_->push_back(std::move(what));
+    }
+
+  private:
+    std::vector<std::string>* out_;
+};
+
 template <typename T, typename Read>
-void readField(const json& stored, const char* name, T& out, Read read) {
-    if (const json* value = field(stored, name))
-        if (auto v = read(*value)) out = *v;
+void readField(const json& stored, const char* name, T& out, Read read, Repairs& repairs) {
+    const json* value = field(stored, name);
+    if (!value) return;
+    if (auto v = read(*value))
+        out = *v;
+    else
+        repairs.note(fmt::format("{} (not {})", name, kindOf<T>()));
 }
 
 // `out` holds the defaults on entry.
 template <typename T, typename Read>
-void readList(const json& stored, const char* name, OneBasedList<T>& out, Read read) {
+void readList(const json& stored, const char* name, OneBasedList<T>& out, Read read,
+              Repairs& repairs) {
     const json* value = field(stored, name);
-    if (!value || !value->is_array()) return;
+    if (!value) return;
+    if (!value->is_array()) {
+        repairs.note(fmt::format("{} (not a list)", name));
+        return;
+    }
     const std::vector<T> defaults = out.items();
     std::vector<T> items;
+    items.reserve(std::max(value->size(), defaults.size()));
+    bool mistyped = false;
     for (size_t i = 0; i < value->size(); ++i) {
         auto entry = read((*value)[i]);
+        mistyped = mistyped || !entry;
         items.push_back(entry ? *entry : (i < defaults.size() ? defaults[i] : T()));
     }
+    if (mistyped) repairs.note(fmt::format("{} (an entry not {})", name, kindOf<T>()));
+    if (items.size() > defaults.size())
+        repairs.note(fmt::format("{} (more than {} entries)", name, defaults.size()));
     for (size_t i = items.size(); i < defaults.size(); ++i) items.push_back(defaults[i]);
     out = OneBasedList<T>(std::move(items));
 }
 
-json numbersJson(const OneBasedList<double>& list) {
+void clampRatings(const char* name, OneBasedList<int>& ratings, Repairs& repairs) {
+    bool clamped = false;
+    for (int& rating : ratings.items()) {
+        int sound = std::clamp(rating, kLeastRating, kMostRating);
+        clamped = clamped || sound != rating;
+        rating = sound;
+    }
+    if (clamped)
+        repairs.note(
+            fmt::format("{} (a rating outside {} to {})", name, kLeastRating, kMostRating));
+}
+
+// The owned car nearest to `wanted`, the lower one on a tie; 0 when none is owned.
+int nearestOwnedCar(const OneBasedList<int>& owned, int wanted) {
+    const int cars = static_cast<int>(kCarCount);
+    for (int step = 0; step < cars; ++step)
+        for (int car : {wanted - step, wanted + step})
+            if (car >= 1 && car <= cars && owned[static_cast<size_t>(car)] != 0) return car;
+    return 0;
+}
+
+// A car number outside the car list would show no car and give it no ratings.
+void repairChosenCar(PlayerData& data, Repairs& repairs) {
+    if (data.chosen >= 1 && data.chosen <= static_cast<int>(kCarCount)) return;
+    int car = nearestOwnedCar(data.car, std::clamp(data.chosen, 1, static_cast<int>(kCarCount)));
+    if (car == 0) {
+        data.car.set(1, 1);
+        car = 1;
+    }
+    repairs.note(fmt::format("chosen (no car {})", data.chosen));
+    data.chosen = car;
+}
+
+json numbersJson(const OneBasedList<double>& list, size_t length) {
     json out = json::array();
-    for (double v : list.items()) out.push_back(numberJson(v));
+    for (size_t i = 1; i <= std::min(list.size(), length); ++i) out.push_back(numberJson(list[i]));
     return out;
 }
 
-json wholesJson(const OneBasedList<int>& list) {
-    return json(list.items());
+json wholesJson(const OneBasedList<int>& list, size_t length) {
+    const auto& items = list.items();
+    return json(std::vector<int>(
+        items.begin(),
+        items.begin() + static_cast<std::ptrdiff_t>(std::min(items.size(), length))));
 }
 
 }  // namespace
@@ -101,16 +179,16 @@ json toJson(const PlayerData& data) {
         {"musicOn", data.musicOn},
         {"soundsOn", data.soundsOn},
         {"ratetime", numberJson(data.ratetime)},
-        {"best", numbersJson(data.best)},
-        {"acc", wholesJson(data.acc)},
-        {"spd", wholesJson(data.spd)},
-        {"brk", wholesJson(data.brk)},
+        {"best", numbersJson(data.best, kBestTimeSlots)},
+        {"acc", wholesJson(data.acc, kCarCount)},
+        {"spd", wholesJson(data.spd, kCarCount)},
+        {"brk", wholesJson(data.brk, kCarCount)},
         {"coins", data.coins},
         {"chosen", data.chosen},
         {"trackchosen", data.trackchosen},
         {"difficulty", data.difficulty},
-        {"car", wholesJson(data.car)},
-        {"var", wholesJson(data.var)},
+        {"car", wholesJson(data.car, kCarCount)},
+        {"var", wholesJson(data.var, kMissionSlots)},
     };
 }
 
@@ -119,21 +197,33 @@ bool hasMusicOn(const json& stored) {
     return musicOn && !musicOn->is_null() && *musicOn != false;
 }
 
-PlayerData fromJson(const json& stored) {
+PlayerData fromJson(const json& stored, std::vector<std::string>* repairsOut) {
+    Repairs repairs(repairsOut);
     PlayerData data;
-    readField(stored, "musicOn", data.musicOn, asBool);
-    readField(stored, "soundsOn", data.soundsOn, asBool);
-    readField(stored, "ratetime", data.ratetime, asNumber);
-    readList(stored, "best", data.best, asNumber);
-    readList(stored, "acc", data.acc, asWhole<int>);
-    readList(stored, "spd", data.spd, asWhole<int>);
-    readList(stored, "brk", data.brk, asWhole<int>);
-    readField(stored, "coins", data.coins, asWhole<long long>);
-    readField(stored, "chosen", data.chosen, asWhole<int>);
-    readField(stored, "trackchosen", data.trackchosen, asWhole<int>);
-    readField(stored, "difficulty", data.difficulty, asWhole<int>);
-    readList(stored, "car", data.car, asWhole<int>);
-    readList(stored, "var", data.var, asWhole<int>);
+    // `musicOn` of another type still marks the profile (hasMusicOn); it is saved as true.
+    if (const json* musicOn = field(stored, "musicOn"); musicOn && musicOn->is_boolean())
+        data.musicOn = musicOn->get<bool>();
+    readField(stored, "soundsOn", data.soundsOn, asBool, repairs);
+    readField(stored, "ratetime", data.ratetime, asNumber, repairs);
+    readList(stored, "best", data.best, asNumber, repairs);
+    readList(stored, "acc", data.acc, asWhole<int>, repairs);
+    readList(stored, "spd", data.spd, asWhole<int>, repairs);
+    readList(stored, "brk", data.brk, asWhole<int>, repairs);
+    readField(stored, "coins", data.coins, asWhole<long long>, repairs);
+    readField(stored, "chosen", data.chosen, asWhole<int>, repairs);
+    readField(stored, "trackchosen", data.trackchosen, asWhole<int>, repairs);
+    readField(stored, "difficulty", data.difficulty, asWhole<int>, repairs);
+    readList(stored, "car", data.car, asWhole<int>, repairs);
+    readList(stored, "var", data.var, asWhole<int>, repairs);
+
+    clampRatings("acc", data.acc, repairs);
+    clampRatings("spd", data.spd, repairs);
+    clampRatings("brk", data.brk, repairs);
+    if (data.coins < 0 || data.coins > kMostCoins) {
+        repairs.note(fmt::format("coins ({} is outside 0 to {})", data.coins, kMostCoins));
+        data.coins = std::clamp(data.coins, 0LL, kMostCoins);
+    }
+    repairChosenCar(data, repairs);
     return data;
 }
 

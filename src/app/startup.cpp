@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/back_key.h"
+#include "app/profile_notices.h"
 #include "app/scene_names.h"
 #include "app/screenshot.h"
 #include "kit/ad.h"
@@ -57,6 +58,7 @@ void startUp(Game& game) {
     setFullVolumes(game.audio);
     if (game.ad) game.ad->init(game.edit.adAppKey, false);
     game.engine.scenes().gotoScene(scenes::kTitle);
+    tellOfUnreadableProfile(game);
     installBackKey(game);
     if (game.edit.musicEnabled) game.audio.play(game.sndMusic, kMusicChannel, -1);
     installScreenshotKey(game);

@@ -12,6 +12,7 @@
 #include "race/camera.h"
 #include "tracks/level_keys.h"
 #include "tracks/level_loader.h"
+#include "tracks/race_check.h"
 
 #include <string>
 
@@ -51,8 +52,8 @@ void showPauseAlert(app::Game& game, std::function<void()> quit) {
                                    quit();
                            },
                            // Never dismissed by a stray tap, which would strand a frozen race;
-                           // Back goes on racing.
-                           {.modal = true, .backButton = 0});
+                           // Back goes on racing. It belongs to the race and goes with it.
+                           {.modal = true, .backButton = 0, .life = engine::ui::AlertLife::Scene});
 }
 
 }  // namespace
@@ -78,9 +79,13 @@ void RaceScene::create() {
     const std::string levelName = "level" + std::to_string(game_.playerData.trackchosen);
     tracks::LevelLoader loader(game_.engine, game_.physics);
     tracks::OpenedLevel opened = loader.openLevel(levelName, view());
-    if (!opened) {
-        // Nothing to race on: the scene shows nothing and goes back once it is shown.
-        game_.log.say("race: {}", opened.error);
+    std::string lack = opened ? tracks::whatARaceLacks(*opened.level) : opened.error;
+    if (!lack.empty()) {
+        // Nothing to race on: the scene shows nothing and goes back once it is shown. The
+        // alert stays over the track selection.
+        game_.log.say("race: {}", lack);
+        if (opened) opened.level->closeLevel();
+        game_.dialogs.showAlert("error", "This track could not be loaded.", {"OK"}, nullptr);
         return;
     }
     level_ = opened.level;

@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -35,12 +38,39 @@ void requireObject(const Json& record, const std::string& where) {
     if (!record.is_object()) fault(where, "is not a record");
 }
 
-// Absent fields take the fallback; a field of the wrong kind is a fault.
-float number(const Json& record, std::string_view name, float fallback, const std::string& where) {
+// What a number of the level may be. Anything past these bounds is no track of ours and
+// would break the physics (a body at 1e300 trips its checks, an outline of 1e30 never
+// settles), so it is refused rather than clipped.
+struct Range {
+    float least, most;
+};
+constexpr float kFar = 100000;            // positions and lengths, level units
+constexpr Range kPosition{-kFar, kFar};   // x, y, outline vertices
+constexpr Range kLength{0, kFar};         // sizes, radii, corner radii
+constexpr Range kAngle{-3600, 3600};      // degrees
+constexpr Range kScale{0.001f, 100};      // a scale of 0 shows and collides nothing
+constexpr Range kFraction{0, 1};          // anchors, colours
+constexpr Range kMaterial{0, 10000};      // density, friction, bounce, damping
+constexpr Range kGravity{-10000, 10000};  // content units per second squared
+constexpr Range kStroke{0, 1000};
+
+// Checked on the number as read, before a float could round a huge one to infinity unseen.
+void checkRange(double value, std::string_view name, Range range, const std::string& where) {
+    // Written as a negated test so that NaN fails it too.
+    if (!(std::isfinite(value) && value >= range.least && value <= range.most))
+        fault(where,
+              fmt::format("\"{}\" is {}, outside {} to {}", name, value, range.least, range.most));
+}
+
+// Absent fields take the fallback; a field of the wrong kind, or out of its range, is a fault.
+float number(const Json& record, std::string_view name, float fallback, Range range,
+             const std::string& where) {
     const Json* value = field(record, name);
     if (!value) return fallback;
     if (!value->is_number()) fault(where, fmt::format("\"{}\" is not a number", name));
-    return value->get<float>();
+    const double read = value->get<double>();
+    checkRange(read, name, range, where);
+    return static_cast<float>(read);
 }
 
 int whole(const Json& record, std::string_view name, int fallback, int least, int most,
@@ -78,7 +108,8 @@ const Json& list(const Json& record, std::string_view name, const std::string& w
 }
 
 std::vector<float> numbers(const Json& record, std::string_view name, size_t count,
-                           const std::vector<float>& fallback, const std::string& where) {
+                           const std::vector<float>& fallback, Range range,
+                           const std::string& where) {
     const Json* value = field(record, name);
     if (!value) return fallback;
     if (!value->is_array() || value->size() != count)
@@ -86,7 +117,9 @@ std::vector<float> numbers(const Json& record, std::string_view name, size_t cou
     std::vector<float> out;
     for (const Json& item : *value) {
         if (!item.is_number()) fault(where, fmt::format("\"{}\" holds a non-number", name));
-        out.push_back(item.get<float>());
+        const double read = item.get<double>();
+        checkRange(read, name, range, where);
+        out.push_back(static_cast<float>(read));
     }
     return out;
 }
@@ -97,14 +130,16 @@ ShapeRecord readShape(const Json& record, const std::string& where) {
     shape.bodyShape = text(record, keys::kBodyShape, where);
     for (const Json& v : list(record, keys::kShape, where)) {
         if (!v.is_number()) fault(where, fmt::format("\"{}\" holds a non-number", keys::kShape));
-        shape.vertices.push_back(v.get<float>());
+        const double read = v.get<double>();
+        checkRange(read, keys::kShape, kPosition, where);
+        shape.vertices.push_back(static_cast<float>(read));
     }
     if (shape.vertices.size() % 2 != 0)
         fault(where, fmt::format("\"{}\" has an odd number of coordinates", keys::kShape));
-    shape.radius = number(record, keys::kRadius, shape.radius, where);
-    shape.density = number(record, keys::kDensity, shape.density, where);
-    shape.friction = number(record, keys::kFriction, shape.friction, where);
-    shape.bounce = number(record, keys::kBounce, shape.bounce, where);
+    shape.radius = number(record, keys::kRadius, shape.radius, kLength, where);
+    shape.density = number(record, keys::kDensity, shape.density, kMaterial, where);
+    shape.friction = number(record, keys::kFriction, shape.friction, kMaterial, where);
+    shape.bounce = number(record, keys::kBounce, shape.bounce, kMaterial, where);
     constexpr int kBits = std::numeric_limits<std::uint16_t>::max();
     constexpr int kGroupLeast = std::numeric_limits<std::int16_t>::min();
     constexpr int kGroupMost = std::numeric_limits<std::int16_t>::max();
@@ -134,9 +169,9 @@ PhysicsRecord readPhysics(const Json& record, bool inAssetTable, const std::stri
     physics.isSensor = flag(record, keys::kIsSensor, where);
     physics.isBullet = flag(record, keys::kIsBullet, where);
     if (field(record, keys::kAngularDamping))
-        physics.angularDamping = number(record, keys::kAngularDamping, 0, where);
+        physics.angularDamping = number(record, keys::kAngularDamping, 0, kMaterial, where);
     if (field(record, keys::kLinearDamping))
-        physics.linearDamping = number(record, keys::kLinearDamping, 0, where);
+        physics.linearDamping = number(record, keys::kLinearDamping, 0, kMaterial, where);
     const Json& shapes = list(record, keys::kShapes, where);
     for (size_t i = 0; i < shapes.size(); ++i)
         physics.shapes.push_back(readShape(shapes[i], fmt::format("{}, shape {}", where, i + 1)));
@@ -148,16 +183,16 @@ RectangleStyle readStyle(const Json& object, const std::string& where) {
     if (const Json* props = field(object, keys::kStyleProps)) {
         std::string at = fmt::format("{}, {}", where, keys::kStyleProps);
         requireObject(*props, at);
-        style.cornerRadius = number(*props, keys::kCornerRadius, style.cornerRadius, at);
-        style.strokeWidth = number(*props, keys::kStrokeWidth, style.strokeWidth, at);
-        style.stroke = {number(*props, keys::kStrokeColorR, style.stroke.r, at),
-                        number(*props, keys::kStrokeColorG, style.stroke.g, at),
-                        number(*props, keys::kStrokeColorB, style.stroke.b, at),
-                        number(*props, keys::kStrokeColorA, style.stroke.a, at)};
-        style.fill = {number(*props, keys::kFillColorR, style.fill.r, at),
-                      number(*props, keys::kFillColorG, style.fill.g, at),
-                      number(*props, keys::kFillColorB, style.fill.b, at),
-                      number(*props, keys::kFillColorA, style.fill.a, at)};
+        style.cornerRadius = number(*props, keys::kCornerRadius, style.cornerRadius, kLength, at);
+        style.strokeWidth = number(*props, keys::kStrokeWidth, style.strokeWidth, kStroke, at);
+        style.stroke = {number(*props, keys::kStrokeColorR, style.stroke.r, kFraction, at),
+                        number(*props, keys::kStrokeColorG, style.stroke.g, kFraction, at),
+                        number(*props, keys::kStrokeColorB, style.stroke.b, kFraction, at),
+                        number(*props, keys::kStrokeColorA, style.stroke.a, kFraction, at)};
+        style.fill = {number(*props, keys::kFillColorR, style.fill.r, kFraction, at),
+                      number(*props, keys::kFillColorG, style.fill.g, kFraction, at),
+                      number(*props, keys::kFillColorB, style.fill.b, kFraction, at),
+                      number(*props, keys::kFillColorA, style.fill.a, kFraction, at)};
     }
     if (const Json* props = field(object, keys::kFillProps)) {
         std::string at = fmt::format("{}, {}", where, keys::kFillProps);
@@ -177,15 +212,15 @@ ObjectRecord readObject(const Json& record, const std::string& where) {
                                  type, keys::kObjTypeImage, keys::kObjTypeRectangle));
     object.isRectangle = type == keys::kObjTypeRectangle;
     object.className = text(record, keys::kClass, where);
-    object.width = number(record, keys::kWidth, 0, where);
-    object.height = number(record, keys::kHeight, 0, where);
-    object.x = number(record, keys::kX, 0, where);
-    object.y = number(record, keys::kY, 0, where);
-    object.xScale = number(record, keys::kXScale, 1, where);
-    object.yScale = number(record, keys::kYScale, 1, where);
-    object.rotation = number(record, keys::kRotation, 0, where);
-    object.anchorX = number(record, keys::kAnchorX, 0.5f, where);
-    object.anchorY = number(record, keys::kAnchorY, 0.5f, where);
+    object.width = number(record, keys::kWidth, 0, kLength, where);
+    object.height = number(record, keys::kHeight, 0, kLength, where);
+    object.x = number(record, keys::kX, 0, kPosition, where);
+    object.y = number(record, keys::kY, 0, kPosition, where);
+    object.xScale = number(record, keys::kXScale, 1, kScale, where);
+    object.yScale = number(record, keys::kYScale, 1, kScale, where);
+    object.rotation = number(record, keys::kRotation, 0, kAngle, where);
+    object.anchorX = number(record, keys::kAnchorX, 0.5f, kFraction, where);
+    object.anchorY = number(record, keys::kAnchorY, 0.5f, kFraction, where);
     object.assetName = text(record, keys::kAssetName, where);
     if (object.isRectangle) object.style = readStyle(record, where);
     if (const Json* physics = field(record, keys::kPhysics))
@@ -219,9 +254,9 @@ LevelRecord readLevel(const Json& root) {
 
     WorldSettings& world = level.world;
     auto rgb = numbers(root, keys::kBackgroundColor, 3,
-                       {world.background.r, world.background.g, world.background.b}, "");
+                       {world.background.r, world.background.g, world.background.b}, kFraction, "");
     world.background = {rgb[0], rgb[1], rgb[2], 1};
-    auto gravity = numbers(root, keys::kGravity, 2, {world.gravityX, world.gravityY}, "");
+    auto gravity = numbers(root, keys::kGravity, 2, {world.gravityX, world.gravityY}, kGravity, "");
     world.gravityX = gravity[0];
     world.gravityY = gravity[1];
     constexpr int kMostIterations = 1000;
@@ -255,6 +290,16 @@ LevelRecord readLevel(const Json& root) {
     return level;
 }
 
+// Asset files are looked up in the images folder by plain name, so no name can reach outside
+// it: letters, digits, '_', '-' and '.', not starting with a dot.
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name.front() != '.' &&
+           std::all_of(name.begin(), name.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
+                      c == '.';
+           });
+}
+
 AssetTable readAssets(const Json& root) {
     requireObject(root, "");
     AssetTable table;
@@ -265,9 +310,12 @@ AssetTable readAssets(const Json& root) {
         AssetEntry asset;
         asset.key = key;
         asset.file = text(record, keys::kFile, where);
+        if (!isPlainFileName(asset.file))
+            fault(where,
+                  fmt::format("\"{}\" is \"{}\", not a plain file name", keys::kFile, asset.file));
         asset.className = text(record, keys::kClass, where);
-        asset.width = number(record, keys::kWidth, 0, where);
-        asset.height = number(record, keys::kHeight, 0, where);
+        asset.width = number(record, keys::kWidth, 0, kLength, where);
+        asset.height = number(record, keys::kHeight, 0, kLength, where);
         if (const Json* physics = field(record, keys::kPhysics))
             asset.physics =
                 readPhysics(*physics, true, fmt::format("{}, {}", where, keys::kPhysics));

@@ -61,7 +61,7 @@ class GameFixture : public ::testing::Test {
         platform = made.get();
         runtime = std::make_unique<Runtime>(
             log, RuntimeOptions{.platform = std::move(made),
-                                .assets = SKIDLINE_TEST_ASSETS,
+                                .assets = assetRoot,
                                 .documents = dataDir,
                                 .seed = 1,
                                 .clock = &clock,
@@ -173,6 +173,7 @@ class GameFixture : public ::testing::Test {
     std::vector<std::string> openedUrls;  // addresses the game asked to open, oldest first
     std::function<void(Settings&)> adjustSettings;
     std::function<void(Game&)> beforeStartUp;
+    std::filesystem::path assetRoot = SKIDLINE_TEST_ASSETS;  // read at each launch
     bool launchOnSetUp = true;  // clear it in a derived constructor to launch by hand
 
     // Made afresh by each launch; the pointers lead into the runtime.

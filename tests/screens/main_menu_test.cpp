@@ -39,6 +39,28 @@ TEST_P(MainMenuButtonTest, ClicksPressesAndLeaves400MsAfterTheTap) {
     EXPECT_EQ(scene(), c.leadsTo);
 }
 
+// Back released while the menu is already on its way out: the exit question belongs to the
+// menu and goes with it, so it can never quit the game from the next screen.
+TEST_P(MainMenuButtonTest, BackJustAfterTheTapAsksNothingOnceTheMenuHasGone) {
+    const ButtonCase& c = GetParam();
+    for (double backAfter : {0.0, 100.0, 350.0}) {
+        SCOPED_TRACE(backAfter);
+        relaunch();
+        open("menu2");
+        tap(c.x, kCenterY);
+        runFor(backAfter);
+        pressKey("back");
+        ASSERT_TRUE(runUntil([this, &c] { return scene() == c.leadsTo; }, 1000));
+        runFrames(1);
+        EXPECT_FALSE(openAlert());
+        EXPECT_EQ(dialogs->waitingAlerts(), 0u);
+        EXPECT_FALSE(pressAlertButton("EXIT"));
+        runFor(500);
+        EXPECT_FALSE(engine->quitRequested());
+        EXPECT_EQ(scene(), c.leadsTo);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuButtonTest,
                          ::testing::Values(ButtonCase{"race", kCenterX + 250, "tracks"},
                                            ButtonCase{"garage", kCenterX - 250, "garage"}),

@@ -2,10 +2,14 @@
 // written for each case, and the five tracks as built.
 
 #include "tracks/fixtures/level_loader_fixture.h"
+#include "tracks/race_check.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
 
 namespace skidline::tracks {
 namespace {
@@ -535,6 +539,268 @@ TEST_F(BuiltTracks, TrackOneBlockadeShowsAndStopsAt1892By80) {
                                   std::tuple{949.f, 0.f, false}, std::tuple{0.f, 42.f, false}})
         EXPECT_EQ(touchesAt(blockade, 982 + dx, 2080 + dy), inside) << dx << ", " << dy;
 }
+
+}  // namespace
+}  // namespace skidline::tracks
+
+namespace skidline::tracks {
+namespace {
+
+// A level whose "objects" layer holds one obstacle with `field` set to `value`.
+std::string obstacleWith(const std::string& field, Json value) {
+    return levelWith([&](Json& f) {
+        Json object = {{"name", "img_9"}, {"objType", "image"}, {"assetName", "box_png"}, {"x", 10},
+                       {"y", 10},         {"rotation", 0}};
+        object[field] = std::move(value);
+        f["layers"][2]["objects"] = Json::array({object});
+    });
+}
+
+// A level whose layer `layer` holds only the marker `name` with `field` set to `value`.
+std::string markerWith(int layer, const std::string& name, const std::string& field, Json value) {
+    return levelWith([&](Json& f) {
+        Json object = {{"name", name}, {"objType", "image"}, {"assetName", "point_png"}};
+        if (name == "player_coord") object = {{"name", name}, {"objType", "rectangle"}};
+        object[field] = std::move(value);
+        f["layers"][layer]["objects"] = Json::array({object});
+    });
+}
+
+std::string assetsWithFile(const std::string& file) {
+    return Json{{"box_png", {{"file", file}, {"width", 10}, {"height", 10}}}}.dump();
+}
+
+std::string outline(std::vector<double> vertices) {
+    return Json{
+        {"bad_png",
+         {{"file", "obst4.png"},
+          {"width", 10},
+          {"height", 10},
+          {"physics", {{"isEnabled", true}, {"shapes", Json::array({{{"shape", vertices}}})}}}}}}
+        .dump();
+}
+
+// Numbers past what any track holds would break the physics (a body at 1e300 trips its
+// checks, an outline of 1e30 never settles): refused with the file, object and field named.
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, BrokenLevels,
+    ::testing::Values(BrokenCase{"ObstacleFarAway",
+                                 obstacleWith("x", 1e300),
+                                 "",
+                                 "level1",
+                                 {"level1.json", "\"objects\"", "img_9", "\"x\"", "outside"}},
+                      BrokenCase{"ObstacleFarUp",
+                                 obstacleWith("y", -1e300),
+                                 "",
+                                 "level1",
+                                 {"level1.json", "img_9", "\"y\""}},
+                      BrokenCase{"ObstacleTurnedTooFar",
+                                 obstacleWith("rotation", -1e300),
+                                 "",
+                                 "level1",
+                                 {"level1.json", "img_9", "\"rotation\""}},
+                      BrokenCase{"ObstacleScaledToNothing",
+                                 obstacleWith("xScale", 0),
+                                 "",
+                                 "level1",
+                                 {"level1.json", "img_9", "\"xScale\""}},
+                      BrokenCase{"ObstacleScaledHuge",
+                                 obstacleWith("yScale", 1e30),
+                                 "",
+                                 "level1",
+                                 {"level1.json", "img_9", "\"yScale\""}},
+                      BrokenCase{"ObstacleNegativeWidth",
+                                 obstacleWith("width", -5),
+                                 "",
+                                 "level1",
+                                 {"level1.json", "img_9", "\"width\""}},
+                      BrokenCase{"StartMarkerFarAway",
+                                 markerWith(5, "player_coord", "x", 1e300),
+                                 "",
+                                 "level1",
+                                 {"level1.json", "\"player\"", "player_coord", "\"x\""}},
+                      BrokenCase{"StartMarkerHuge",
+                                 markerWith(5, "player_coord", "height", 1e300),
+                                 "",
+                                 "level1",
+                                 {"level1.json", "player_coord", "\"height\""}},
+                      BrokenCase{"OpponentFarAway",
+                                 markerWith(3, "enemy", "x", 1e300),
+                                 "",
+                                 "level1",
+                                 {"level1.json", "\"enemy\"", "enemy", "\"x\""}},
+                      BrokenCase{"WaypointFarAway",
+                                 markerWith(4, "p1", "y", 1e300),
+                                 "",
+                                 "level1",
+                                 {"level1.json", "\"path\"", "p1", "\"y\""}},
+                      BrokenCase{"AnchorOffTheObject",
+                                 obstacleWith("anchorX", 7),
+                                 "",
+                                 "level1",
+                                 {"level1.json", "img_9", "\"anchorX\""}},
+                      BrokenCase{"CrushingGravity",
+                                 levelWith([](Json& f) {
+                                     f["gravity"] = {0, 1e30};
+                                 }),
+                                 "",
+                                 "level1",
+                                 {"level1.json", "\"gravity\""}},
+                      BrokenCase{"OutlineOfHugeNumbers",
+                                 levelWith([](Json&) {}),
+                                 outline({-1e30, -1e30, 1e30, -1e30, 1e30, 1e30}),
+                                 "level1",
+                                 {"assets.json", "bad_png", "\"shape\"", "outside"}},
+                      BrokenCase{"OutlineFarOff",
+                                 levelWith([](Json&) {}),
+                                 outline({0, 0, 10, 0, 10, 200000}),
+                                 "level1",
+                                 {"assets.json", "bad_png", "\"shape\""}},
+                      BrokenCase{
+                          "AssetSizeHuge",
+                          levelWith([](Json&) {}),
+                          R"({"box_png": {"file": "obst4.png", "width": 1e300, "height": 10}})",
+                          "level1",
+                          {"assets.json", "box_png", "\"width\""}},
+                      BrokenCase{"AssetFileClimbingOut",
+                                 levelWith([](Json&) {}),
+                                 assetsWithFile("../../../../etc/passwd"),
+                                 "level1",
+                                 {"assets.json", "box_png", "not a plain file name"}},
+                      BrokenCase{"AssetFileAbsolute",
+                                 levelWith([](Json&) {}),
+                                 assetsWithFile("/etc/passwd"),
+                                 "level1",
+                                 {"assets.json", "box_png", "not a plain file name"}},
+                      BrokenCase{"AssetFileInASubfolder",
+                                 levelWith([](Json&) {}),
+                                 assetsWithFile("chars/a.png"),
+                                 "level1",
+                                 {"assets.json", "box_png", "not a plain file name"}},
+                      BrokenCase{"AssetFileHidden",
+                                 levelWith([](Json&) {}),
+                                 assetsWithFile(".."),
+                                 "level1",
+                                 {"assets.json", "box_png", "not a plain file name"}}),
+    [](const auto& info) { return info.param.name; });
+
+// What a race needs of a level, checked on track 1 as built with one thing taken away or
+// spoilt. Each would start a race that never ends.
+struct LackCase {
+    std::string name;
+    std::function<void(Json& level, Json& assets)> spoil;
+    std::string says;
+};
+void PrintTo(const LackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The object list of the named layer in a level file.
+Json& layer(Json& level, const std::string& name) {
+    for (Json& layer : level["layers"])
+        if (layer["name"] == name) return layer["objects"];
+    throw std::runtime_error("no layer " + name);
+}
+
+void removeObject(Json& level, const std::string& layerName, const std::string& name) {
+    Json& objects = layer(level, layerName);
+    for (size_t i = objects.size(); i-- > 0;)
+        if (objects[i]["name"] == name) objects.erase(i);
+}
+
+class RaceNeeds : public LevelLoaderTest, public ::testing::WithParamInterface<LackCase> {
+  protected:
+    static Json readJson(const fs::path& file) {
+        std::ifstream in(file);
+        return Json::parse(in);
+    }
+    // Track 1's files with `spoil` applied, loaded.
+    void openSpoilt(const std::function<void(Json&, Json&)>& spoil) {
+        const fs::path built = fs::path(SKIDLINE_TEST_ASSETS) / "levels";
+        Json level = readJson(built / "level1.json");
+        Json assetTable = readJson(built / "assets.json");
+        spoil(level, assetTable);
+        write("level1.json", level.dump());
+        write("assets.json", assetTable.dump());
+        LevelLoader loader(*engine, world, folder);
+        opened = loader.openLevel("level1");
+    }
+};
+
+TEST_P(RaceNeeds, AreCheckedBeforeTheRace) {
+    openSpoilt(GetParam().spoil);
+    ASSERT_TRUE(opened) << opened.error;
+    const std::string lack = whatARaceLacks(*opened.level);
+    EXPECT_THAT(lack, ::testing::StartsWith("level level1: "));
+    EXPECT_THAT(lack, HasSubstr(GetParam().says));
+}
+
+TEST_F(RaceNeeds, EveryBuiltTrackHasThem) {
+    for (int track = 1; track <= 5; ++track) {
+        LevelLoader loader(*engine, world, fs::path(SKIDLINE_TEST_ASSETS) / "levels");
+        opened = loader.openLevel("level" + std::to_string(track));
+        ASSERT_TRUE(opened) << opened.error;
+        EXPECT_EQ(whatARaceLacks(*opened.level), "");
+        opened.level->closeLevel();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lacks, RaceNeeds,
+    ::testing::Values(
+        LackCase{"NoFinish", [](Json& l, Json&) { removeObject(l, "objects", "finish"); },
+                 "no \"finish\""},
+        LackCase{"NoUnlock", [](Json& l, Json&) { removeObject(l, "objects", "unlock"); },
+                 "no \"unlock\""},
+        LackCase{"NoStartMarker",
+                 [](Json& l, Json&) {
+                     layer(l, "player").push_back(layer(l, "enemy")[0]);
+                     layer(l, "player")[1]["name"] = "img_999";
+                     removeObject(l, "player", "player_coord");
+                 },
+                 "no \"player_coord\""},
+        LackCase{"NoOpponent", [](Json& l, Json&) { layer(l, "enemy")[0]["name"] = "img_998"; },
+                 "no \"enemy\""},
+        LackCase{"TwoWaypoints",
+                 [](Json& l, Json&) {
+                     Json& path = layer(l, "path");
+                     path.erase(path.begin() + 2, path.end());
+                 },
+                 "2 waypoints, fewer than 3"},
+        LackCase{"WaypointsAtOneSpot",
+                 [](Json& l, Json&) {
+                     for (Json& point : layer(l, "path")) {
+                         point["x"] = 500;
+                         point["y"] = 500;
+                     }
+                 },
+                 "all at one spot"},
+        LackCase{"AGapInTheWaypointNames",
+                 [](Json& l, Json&) { layer(l, "path")[4]["name"] = "p500"; }, "no \"p5\""},
+        LackCase{"EmptyRoad", [](Json& l, Json&) { layer(l, "road") = Json::array(); },
+                 "layer \"road\" is empty"},
+        LackCase{"EmptyPath", [](Json& l, Json&) { layer(l, "path") = Json::array(); },
+                 "layer \"path\" is empty"},
+        LackCase{"UnnamedObject", [](Json& l, Json&) { layer(l, "objects")[0].erase("name"); },
+                 "object 1 of layer \"objects\" has no name"},
+        LackCase{"Gravity",
+                 [](Json& l, Json&) {
+                     l["gravity"] = {0, 30};
+                 },
+                 "gravity"},
+        LackCase{"WaypointImageMissing",
+                 [](Json&, Json& a) { a["point_png"]["file"] = "no_such_point.png"; },
+                 "layer \"path\" is empty"},
+        LackCase{"SolidWaypoints",
+                 [](Json&, Json& a) { a["point_png"]["physics"]["isSensor"] = false; },
+                 "\"p1\" is solid"},
+        LackCase{"SolidFinish",
+                 [](Json&, Json& a) { a["finish_png"]["physics"]["isSensor"] = false; },
+                 "\"finish\" is solid"},
+        LackCase{"FinishWithoutBody",
+                 [](Json&, Json& a) { a["finish_png"]["physics"]["isEnabled"] = false; },
+                 "\"finish\" has no body"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace skidline::tracks

@@ -13,6 +13,7 @@
 
 #include "engine/audio/silent_audio_device.h"
 #include "engine/audio/volume.h"
+#include "engine/system/paths.h"
 
 namespace skidline::engine {
 
@@ -55,7 +56,7 @@ int musicPlays(int loops) {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> SdlMixerDevice::open(Log& log) {
+std::unique_ptr<AudioDevice> SdlMixerDevice::open(Log& log, std::filesystem::path assetRoot) {
     std::string failure = "no sound driver";
     for (const std::string& driver : audioDriversToTry()) {
         if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
@@ -68,7 +69,7 @@ std::unique_ptr<AudioDevice> SdlMixerDevice::open(Log& log) {
         if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) == 0) {
             // Channel 0 stays unused so that the game's channel numbers are the mixer's.
             Mix_AllocateChannels(kChannels + 1);
-            return std::unique_ptr<AudioDevice>(new SdlMixerDevice(log));
+            return std::unique_ptr<AudioDevice>(new SdlMixerDevice(log, std::move(assetRoot)));
         }
         failure = fmt::format("{}: {}", driver, Mix_GetError());
         Mix_Quit();
@@ -78,7 +79,8 @@ std::unique_ptr<AudioDevice> SdlMixerDevice::open(Log& log) {
     return std::make_unique<SilentAudioDevice>();
 }
 
-SdlMixerDevice::SdlMixerDevice(Log& log) : log_(log) {
+SdlMixerDevice::SdlMixerDevice(Log& log, std::filesystem::path assetRoot)
+    : log_(log), assetRoot_(std::move(assetRoot)) {
     volumes_.fill(1);
     for (int channel = 1; channel <= kChannels; ++channel) applyVolume(channel);
 }
@@ -96,11 +98,16 @@ SdlMixerDevice::~SdlMixerDevice() {
 }
 
 SoundId SdlMixerDevice::load(const std::string& path, bool stream) {
+    auto file = insideFolder(assetRoot_, path);
+    if (!file) {
+        log_.say("could not load sound {}: not a path inside the assets", path);
+        return 0;
+    }
     Loaded sound;
     if (stream)
-        sound.music = Mix_LoadMUS(path.c_str());
+        sound.music = Mix_LoadMUS(file->c_str());
     else
-        sound.chunk = Mix_LoadWAV(path.c_str());
+        sound.chunk = Mix_LoadWAV(file->c_str());
     if (!sound.chunk && !sound.music) {
         log_.say("could not load sound {}: {}", path, Mix_GetError());
         return 0;

@@ -10,6 +10,7 @@
 #include "engine/system/log.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,15 +22,17 @@ namespace skidline::engine {
 
 class SdlMixerDevice final : public AudioDevice {
   public:
-    // The machine's sound output; when it has none, one console line and a device that plays
+    // The machine's sound output, loading sounds by their paths inside `assetRoot` whatever
+    // the working folder; when it has none, one console line and a device that plays
     // nothing, so the game runs silent.
-    static std::unique_ptr<AudioDevice> open(Log& log);
+    static std::unique_ptr<AudioDevice> open(Log& log, std::filesystem::path assetRoot);
     ~SdlMixerDevice() override;
 
     SdlMixerDevice(const SdlMixerDevice&) = delete;
     SdlMixerDevice& operator=(const SdlMixerDevice&) = delete;
 
-    // 0, with one console line, when the file cannot be read.
+    // `path` inside the asset root ("sounds/click.mp3"). 0, with one console line, when the
+    // file cannot be read or the path leads outside the assets.
     SoundId load(const std::string& path, bool stream) override;
     void play(int channel, SoundId sound, int loops) override;
     void stop(int channel) override;
@@ -45,12 +48,13 @@ class SdlMixerDevice final : public AudioDevice {
         _Mix_Music* music = nullptr;
     };
 
-    explicit SdlMixerDevice(Log& log);
+    SdlMixerDevice(Log& log, std::filesystem::path assetRoot);
     void applyVolume(int channel);
     void stopMusic();
     static bool isChannel(int channel) { return channel >= 1 && channel <= kChannels; }
 
     Log& log_;
+    std::filesystem::path assetRoot_;
     std::vector<Loaded> sounds_;  // by SoundId - 1
     std::array<float, kChannels + 1> volumes_;
     float master_ = 1;

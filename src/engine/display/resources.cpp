@@ -1,6 +1,7 @@
 #include "engine/display/resources.h"
 
 #include "engine/system/log.h"
+#include "engine/system/paths.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -121,7 +122,13 @@ std::shared_ptr<Texture> Resources::image(const std::string& relativePath) {
         if (auto texture = known->second.lock()) return texture;
     if (failed_.count(relativePath)) return nullptr;
 
-    auto file = root_ / relativePath;
+    auto inside = insideFolder(root_, relativePath);
+    if (!inside) {
+        log_.say("image {} is not a path inside the assets", relativePath);
+        failed_[relativePath] = nullptr;
+        return nullptr;
+    }
+    const std::filesystem::path& file = *inside;
     auto texture = std::make_shared<Texture>();
     texture->path_ = relativePath;
     if (pngSize(file, texture->width_, texture->height_)) {

@@ -1,5 +1,6 @@
 #include "engine/harness/harness.h"
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
@@ -18,11 +19,17 @@ bool isString(const Json& v) {
 bool isNonEmptyString(const Json& v) {
     return v.is_string() && !v.get<std::string>().empty();
 }
+// Longer than any run could take: a script asking for more is wrong, not patient.
+constexpr double kMostMs = 1e9;               // about eleven days of virtual time
+constexpr uint64_t kMostFrames = 60'000'000;  // the same at 60 frames a second
+
 bool isDuration(const Json& v) {
-    return v.is_number() && v.get<double>() >= 0;
+    return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMostMs;
 }
 bool isCount(const Json& v) {
-    return v.is_number_unsigned() || (v.is_number_integer() && v.get<long>() >= 0);
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= kMostFrames;
+    return v.is_number_integer() && v.get<int64_t>() >= 0 &&
+           static_cast<uint64_t>(v.get<int64_t>()) <= kMostFrames;
 }
 
 // "" when every key of `step` is one of `allowed`.
@@ -97,17 +104,18 @@ void Harness::setTextsProvider(std::function<std::vector<ShownText>()> provider)
 }
 
 void Harness::addBuiltInSteps() {
-    steps_["wait"] = {single("wait", isDuration, "a time in ms"),
+    steps_["wait"] = {single("wait", isDuration, "a time in ms, up to 1e9"),
                       [this](const Json& s) { return wait(s["wait"].get<double>()); }};
-    steps_["frames"] = {single("frames", isCount, "a frame count"), [this](const Json& s) {
-                            for (long i = s["frames"].get<long>(); i > 0; --i) engine_.step();
+    steps_["frames"] = {single("frames", isCount, "a frame count, up to 60000000"),
+                        [this](const Json& s) {
+                            for (auto i = s["frames"].get<int64_t>(); i > 0; --i) engine_.step();
                             return StepResult::passed();
                         }};
     steps_["until"] = {
         [this](const Json& s) -> std::string {
             if (auto extra = onlyKeys(s, {"until", "within"}); !extra.empty()) return extra;
             if (!s.contains("within") || !isDuration(s["within"]))
-                return "\"until\" needs \"within\": a time in ms";
+                return "\"until\" needs \"within\": a time in ms, up to 1e9";
             return checkCondition(s["until"]);
         },
         [this](const Json& s) { return runUntil(s["until"], s["within"].get<double>()); }};

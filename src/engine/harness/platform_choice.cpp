@@ -72,7 +72,7 @@ std::unique_ptr<Platform> openPlatform(Log& log, const PlatformChoice& choice) {
     options.virtualClock = offscreen;
     options.renderer = sdlRenderer(choice.renderer);
     // Offscreen runs are for tests and screenshots: they keep the platform's silent recorder.
-    if (!offscreen) options.audio = SdlMixerDevice::open(log);
+    if (!offscreen) options.audio = SdlMixerDevice::open(log, choice.assetRoot);
     auto platform = sdl::SdlPlatform::open(log, std::move(options));
     if (!offscreen) SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the look for a display's hold
     return platform;

@@ -4,6 +4,7 @@
 #include "engine/platform/platform.h"
 #include "engine/system/log.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -24,6 +25,7 @@ struct PlatformChoice {
     PlatformKind kind = PlatformKind::Window;
     int width = 1280, height = 720;  // the window's size, or the offscreen frame's pixels
     RendererKind renderer = RendererKind::Auto;  // a window only
+    std::filesystem::path assetRoot;             // where the window's sound output finds sounds
 };
 
 // "auto", "software" or "opengl"; nullopt for anything else.

@@ -40,10 +40,15 @@ ScriptParse parseScript(std::string_view text) {
 }
 
 ScriptParse loadScript(const std::filesystem::path& file) {
+    // A folder opens as a stream that reads nothing, which would pass as an empty script.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return failure(0, "the script " + file.string() + " is not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) return failure(0, "cannot read the script " + file.string());
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) return failure(0, "cannot read the script " + file.string());
     return parseScript(text.str());
 }
 

@@ -39,4 +39,13 @@ std::optional<std::filesystem::path> documentsFolder(
     return folder;
 }
 
+std::optional<std::filesystem::path> insideFolder(const std::filesystem::path& folder,
+                                                  std::string_view relative) {
+    const std::filesystem::path path(relative);
+    if (path.empty() || path.is_absolute() || path.has_root_name()) return std::nullopt;
+    for (const auto& part : path)
+        if (part == "..") return std::nullopt;
+    return folder / path;
+}
+
 }  // namespace skidline::engine

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace skidline::engine {
 
@@ -13,5 +14,10 @@ namespace skidline::engine {
 // created when missing. Nothing, with one console line, when it cannot be made.
 std::optional<std::filesystem::path> documentsFolder(
     Log& log, const std::optional<std::filesystem::path>& dataDir = std::nullopt);
+
+// `relative` inside `folder`: nothing when it is empty, absolute, or has a ".." part, so that
+// no name can reach outside the folder (the asset root, whatever the working folder is).
+std::optional<std::filesystem::path> insideFolder(const std::filesystem::path& folder,
+                                                  std::string_view relative);
 
 }  // namespace skidline::engine

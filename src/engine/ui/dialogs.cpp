@@ -14,6 +14,7 @@ struct Pending {
     AlertView view;
     std::function<void(AlertAnswer)> onAnswer;
     AlertOptions options;
+    const Scene* scene = nullptr;  // the scene it belongs to; nullptr for the whole app
 };
 
 bool sameScreen(const ContentMetrics& a, const ContentMetrics& b) {
@@ -56,9 +57,21 @@ Dialogs::~Dialogs() {
 
 void Dialogs::showAlert(std::string title, std::string message, std::vector<std::string> buttons,
                         std::function<void(AlertAnswer)> onAnswer, AlertOptions options) {
-    impl_->waiting.push_back(
-        {{std::move(title), std::move(message), std::move(buttons)}, std::move(onAnswer), options});
+    const Scene* scene = options.life == AlertLife::Scene ? engine_.scenes().current() : nullptr;
+    impl_->waiting.push_back({{std::move(title), std::move(message), std::move(buttons)},
+                              std::move(onAnswer),
+                              options,
+                              scene});
     if (impl_->answering == 0) openNext();
+}
+
+void Dialogs::closeAlertsOfLeftScenes() {
+    const Scene* current = engine_.scenes().current();
+    auto left = [current](const Pending& alert) {
+        return alert.scene != nullptr && alert.scene != current;
+    };
+    std::erase_if(impl_->waiting, left);
+    if (impl_->open && left(*impl_->open)) answer(std::nullopt);
 }
 
 std::optional<AlertView> Dialogs::openAlert() const {
@@ -107,6 +120,7 @@ void Dialogs::openNext() {
 }
 
 void Dialogs::update(double) {
+    closeAlertsOfLeftScenes();
     if (!impl_->box || sameScreen(impl_->box->laidOutFor(), engine_.stage().metrics())) return;
     // The box must cover the new screen: lay it out afresh where the old one stood.
     const auto& overlay = engine_.stage().overlayLayer();

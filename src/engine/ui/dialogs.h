@@ -25,6 +25,13 @@ namespace skidline::engine::ui {
 // (a tap outside its box, the Back key, or dismissAlert()).
 using AlertAnswer = std::optional<int>;
 
+// How long an alert may stay. Most stay until they are answered, whatever screen comes
+// (a prompt shown at a race's end is still there over the next screen). One that belongs to
+// its scene (a question about that screen, opened by a key) closes unanswered when another
+// scene takes its place, and is dropped if it is still waiting, so an alert opened just as
+// the screen changed never stands over a screen it does not belong to.
+enum class AlertLife { App, Scene };
+
 struct AlertView {
     std::string title, message;
     std::vector<std::string> buttons;
@@ -35,6 +42,7 @@ struct AlertOptions {
     bool modal = false;
     // The index of the button the Back key presses; without one, Back dismisses the alert.
     std::optional<int> backButton;
+    AlertLife life = AlertLife::App;
 };
 
 class TextField;
@@ -78,6 +86,8 @@ class Dialogs : public Service {
     bool editingKey(const KeyEvent& event);
     void answer(AlertAnswer answer);
     void openNext();
+    // Closes or drops the alerts whose scene is no longer the current one.
+    void closeAlertsOfLeftScenes();
 
     struct Impl;
     Engine& engine_;

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 #include "support/scratch_folder.h"
@@ -67,26 +68,74 @@ class SdlMixerDeviceTest : public ::testing::Test {
     Environment dummyOutput{"SDL_AUDIODRIVER", "dummy"};
     Log log;
     ScratchFolder folder;
-    std::string tone = (folder / "tone.wav").string();
+    std::string tone = "tone.wav";  // inside the asset root, the scratch folder
+    std::unique_ptr<AudioDevice> openDevice() { return SdlMixerDevice::open(log, folder.path()); }
 };
 
 TEST_F(SdlMixerDeviceTest, OpensOnAMachineWithSoundOutput) {
-    auto device = SdlMixerDevice::open(log);
+    auto device = openDevice();
     EXPECT_NE(dynamic_cast<SdlMixerDevice*>(device.get()), nullptr);
     EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(SdlMixerDeviceTest, AMissingFileIsNoSoundAndOneLine) {
-    auto device = SdlMixerDevice::open(log);
-    EXPECT_EQ(device->load((folder / "missing.mp3").string(), false), 0);
-    EXPECT_EQ(device->load((folder / "missing.mp3").string(), true), 0);
+    auto device = openDevice();
+    EXPECT_EQ(device->load("missing.mp3", false), 0);
+    EXPECT_EQ(device->load("missing.mp3", true), 0);
     EXPECT_EQ(log.lines().size(), 2u);
     device->play(5, 0, -1);
     EXPECT_FALSE(device->isPlaying(5));
 }
 
+// Changes the working folder for one test and goes back.
+class WorkingFolder {
+  public:
+    explicit WorkingFolder(const std::filesystem::path& folder)
+        : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(old_); }
+
+  private:
+    std::filesystem::path old_;
+};
+
+TEST_F(SdlMixerDeviceTest, SoundsAreFoundInsideTheAssetRootWhateverTheWorkingFolder) {
+    std::filesystem::create_directory(folder / "sounds");
+    std::filesystem::copy_file(folder / tone, folder / "sounds/engine.wav");
+    ScratchFolder elsewhere;
+    writeTone(elsewhere / "tone.wav");  // a file of the working folder is never what is loaded
+    std::filesystem::create_directory(elsewhere / "assets");
+    WorkingFolder working(elsewhere.path() / "assets");
+    auto device = openDevice();
+    struct Case {
+        const char* path;
+        bool loads;
+    };
+    for (Case c :
+         {Case{"sounds/engine.wav", true}, Case{"tone.wav", true}, Case{"../tone.wav", false},
+          Case{"sounds/../../tone.wav", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(device->load(c.path, false) != 0, c.loads);
+        EXPECT_EQ(device->load(c.path, true) != 0, c.loads);
+    }
+    const std::string absolute = (elsewhere / "tone.wav").string();
+    EXPECT_EQ(device->load(absolute, false), 0);
+}
+
+// The game's own three sounds, as the window game loads them, from a working folder that
+// has no "sounds" of its own.
+TEST_F(SdlMixerDeviceTest, TheGameSoundsLoadFromTheAssetsWhateverTheWorkingFolder) {
+    WorkingFolder working(folder.path());
+    auto device = SdlMixerDevice::open(log, SKIDLINE_TEST_ASSETS);
+    EXPECT_NE(device->load("sounds/engine.mp3", false), 0);
+    EXPECT_NE(device->load("sounds/click.mp3", false), 0);
+    EXPECT_NE(device->load("sounds/music.mp3", true), 0);
+    EXPECT_FALSE(log.contains("could not load sound")) << log.lines().back();
+}
+
 TEST_F(SdlMixerDeviceTest, SoundsPlayOnTheirOwnChannelUntilStopped) {
-    auto device = SdlMixerDevice::open(log);
+    auto device = openDevice();
     auto engine = device->load(tone, false);
     ASSERT_NE(engine, 0);
     device->play(5, engine, -1);
@@ -97,7 +146,7 @@ TEST_F(SdlMixerDeviceTest, SoundsPlayOnTheirOwnChannelUntilStopped) {
 }
 
 TEST_F(SdlMixerDeviceTest, MusicPlaysAsIfOnTheChannelItWasStartedOn) {
-    auto device = SdlMixerDevice::open(log);
+    auto device = openDevice();
     auto music = device->load(tone, true);
     auto click = device->load(tone, false);
     ASSERT_NE(music, 0);
@@ -122,7 +171,7 @@ TEST_F(SdlMixerDeviceTest, MusicPlaysAsIfOnTheChannelItWasStartedOn) {
 // The mixer's volumes run from 0 to 128: a channel at 0.5 under a master of 0.5 is at a
 // quarter, 32.
 TEST_F(SdlMixerDeviceTest, TheMasterVolumeScalesEveryChannelAndTheMusic) {
-    auto device = SdlMixerDevice::open(log);
+    auto device = openDevice();
     auto music = device->load(tone, true);
     device->setVolume(5, 0.5f);
     device->setVolume(10, 0.25f);
@@ -142,7 +191,7 @@ TEST_F(SdlMixerDeviceTest, TheMasterVolumeScalesEveryChannelAndTheMusic) {
 }
 
 TEST_F(SdlMixerDeviceTest, ChannelsOutsideOneToThirtyTwoAreIgnored) {
-    auto device = SdlMixerDevice::open(log);
+    auto device = openDevice();
     auto engine = device->load(tone, false);
     for (int channel : {0, 33, -1}) {
         device->play(channel, engine, -1);
@@ -156,7 +205,7 @@ TEST(SdlMixerDevice, WithoutSoundOutputTheGameRunsSilent) {
     Environment noOutput("SDL_AUDIODRIVER", "skidline-no-such-driver");
     Log log;
     log.setEcho(false);
-    auto device = SdlMixerDevice::open(log);
+    auto device = SdlMixerDevice::open(log, {});
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(dynamic_cast<SdlMixerDevice*>(device.get()), nullptr);
     EXPECT_EQ(log.lines().size(), 1u);

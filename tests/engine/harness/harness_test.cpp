@@ -126,6 +126,21 @@ INSTANTIATE_TEST_SUITE_P(
         "{\"key\": \"a\", \"phase\": \"sideways\"}", "{\"press\": \"\"}", "{\"alert\": 3}",
         "{\"type\": 7}", "{\"goto\": \"\"}", "{\"dump\": null}", "{\"screenshot\": \"\"}"));
 
+// Counts and times no run could honour: read as they stand they would run no frame at all
+// (2^64 - 1 is -1 as a signed count) or never end.
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, BadStep,
+    ::testing::Values("{\"frames\": 18446744073709551615}", "{\"frames\": 9223372036854775807}",
+                      "{\"frames\": -1}", "{\"frames\": 60000001}", "{\"frames\": 1e300}",
+                      "{\"wait\": 1e300}", "{\"wait\": 1000000001}",
+                      "{\"until\": {\"scene\": \"menu\"}, \"within\": 1e300}"));
+
+TEST_F(HarnessTest, CountsAndTimesUpToTheirBoundsAreTaken) {
+    for (const char* step :
+         {"{\"frames\": 60000000}", "{\"wait\": 1000000000}", "{\"frames\": 0}", "{\"wait\": 0}"})
+        EXPECT_EQ(harness.checkStep(Json::parse(step)), "") << step;
+}
+
 struct AlertAnswerCase {
     const char* name;
     const char* step;

@@ -2,6 +2,7 @@
 // a problem reported with the line it is on.
 
 #include "engine/harness/script.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,17 @@ TEST(Script, MissingFileIsNotOnALine) {
     EXPECT_FALSE(parsed.script);
     EXPECT_EQ(parsed.errorLine, 0);
     EXPECT_NE(parsed.error.find("steps.jsonl"), std::string::npos) << parsed.error;
+}
+
+// A folder opens as a stream that reads nothing: it must not pass as an empty script.
+TEST(Script, WhatIsNotAFileIsRefused) {
+    skidline::testing::ScratchFolder folder;
+    for (const std::filesystem::path& path : {folder.path(), std::filesystem::path("/dev/null")}) {
+        auto parsed = loadScript(path);
+        EXPECT_FALSE(parsed.script) << path;
+        EXPECT_EQ(parsed.errorLine, 0);
+        EXPECT_NE(parsed.error.find("is not a file"), std::string::npos) << parsed.error;
+    }
 }
 
 }  // namespace

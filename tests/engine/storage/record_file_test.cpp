@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
 
 #include "engine/storage/atomic_file.h"
 #include "support/scratch_folder.h"
@@ -90,14 +93,152 @@ INSTANTIATE_TEST_SUITE_P(Contents, DamagedRecord,
                                            "{\"coins\": 1} {\"coins\": 2}",
                                            std::string("{\"co\0ins\": 1}", 13)));
 
-TEST_F(RecordFileTest, TheNewestDamagedFileIsTheOneKept) {
+TEST_F(RecordFileTest, EveryDamagedFileIsKeptUnderANumberOfItsOwn) {
     RecordFile record(file, log);
-    write(file, "first damage");
+    for (const char* damage : {"first damage", "second damage", "third damage"}) {
+        write(file, damage);
+        EXPECT_EQ(record.load(), LoadResult::Damaged);
+    }
+    EXPECT_EQ(contentsOf(folder / "playerData.txt.bad"), "first damage");
+    EXPECT_EQ(contentsOf(folder / "playerData.txt.bad.2"), "second damage");
+    EXPECT_EQ(contentsOf(folder / "playerData.txt.bad.3"), "third damage");
+    EXPECT_EQ(record.keptAs(), folder / "playerData.txt.bad.3");
+    EXPECT_EQ(log.lines().size(), 3u);
+}
+
+TEST_F(RecordFileTest, ACopyAsideNeverGoesOverWhatHoldsItsName) {
+    std::filesystem::create_directory(folder / "playerData.txt.bad");
+    write(folder / "playerData.txt.bad" / "inside", "keep me");
+    write(file, "damaged");
+    RecordFile record(file, log);
     EXPECT_EQ(record.load(), LoadResult::Damaged);
-    write(file, "second damage");
+    EXPECT_EQ(record.keptAs(), folder / "playerData.txt.bad.2");
+    EXPECT_EQ(contentsOf(folder / "playerData.txt.bad.2"), "damaged");
+    EXPECT_EQ(contentsOf(folder / "playerData.txt.bad/inside"), "keep me");
+}
+
+// Every name for a copy is taken: the damaged file stays where it is and no save may
+// replace it.
+TEST_F(RecordFileTest, ADamagedFileThatCannotBeKeptAsideIsNeverSavedOver) {
+    std::filesystem::create_directory(folder / "playerData.txt.bad");
+    for (int n = 2; n <= 99; ++n)
+        std::filesystem::create_directory(folder / ("playerData.txt.bad." + std::to_string(n)));
+    write(file, "{\"coins\": 9");
+    RecordFile record(file, log);
     EXPECT_EQ(record.load(), LoadResult::Damaged);
-    EXPECT_EQ(contentsOf(folder / "playerData.txt.bad"), "second damage");
-    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_FALSE(record.keptAs());
+    EXPECT_TRUE(log.contains("could not be moved aside"));
+    record.set("musicOn", true);
+    EXPECT_FALSE(record.save());
+    EXPECT_TRUE(log.contains("not saving"));
+    EXPECT_EQ(contentsOf(file), "{\"coins\": 9");
+
+    // Repaired by hand: the next load may save again.
+    write(file, R"({"coins": 9})");
+    EXPECT_EQ(record.load(), LoadResult::Loaded);
+    EXPECT_TRUE(record.save());
+}
+
+TEST_F(RecordFileTest, ACopyIsKeptBeforeARepairAndTheFileStays) {
+    write(file, R"({"coins": "12345"})");
+    RecordFile record(file, log);
+    ASSERT_EQ(record.load(), LoadResult::Loaded);
+    ASSERT_TRUE(record.keepCopyAside());
+    EXPECT_EQ(record.keptAs(), folder / "playerData.txt.bad");
+    EXPECT_EQ(contentsOf(folder / "playerData.txt.bad"), R"({"coins": "12345"})");
+    record.set("coins", 0);
+    EXPECT_TRUE(record.save());
+    EXPECT_EQ(contentsOf(folder / "playerData.txt.bad"), R"({"coins": "12345"})");
+}
+
+TEST_F(RecordFileTest, WhenNoCopyCanBeKeptARepairIsNotSaved) {
+    for (int n = 1; n <= 99; ++n)
+        std::filesystem::create_directory(folder /
+                                          (n == 1 ? std::string("playerData.txt.bad")
+                                                  : "playerData.txt.bad." + std::to_string(n)));
+    write(file, R"({"coins": "12345"})");
+    RecordFile record(file, log);
+    ASSERT_EQ(record.load(), LoadResult::Loaded);
+    EXPECT_FALSE(record.keepCopyAside());
+    record.set("coins", 0);
+    EXPECT_FALSE(record.save());
+    EXPECT_EQ(contentsOf(file), R"({"coins": "12345"})");
+}
+
+TEST_F(RecordFileTest, SavesAreCompact) {
+    RecordFile record(file, log);
+    record.set("best", json::array({1, 2, 3}));
+    record.set("nested", {{"a", {{"b", json::array({json::object()})}}}});
+    ASSERT_TRUE(record.save());
+    EXPECT_EQ(contentsOf(file), record.fields().dump() + "\n");
+}
+
+// What may stand at the profile's path. None of these is read as a profile: each is
+// moved aside at once (a pipe must not hold the game up, a device must not fill memory) and
+// the record starts empty.
+struct OddFile {
+    std::string name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string reason;  // in the console line
+};
+void PrintTo(const OddFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string nested(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') +
+           std::string(static_cast<size_t>(depth), ']');
+}
+
+class OddFiles : public RecordFileTest, public ::testing::WithParamInterface<OddFile> {};
+
+TEST_P(OddFiles, AreDamagedAndMovedAside) {
+    GetParam().make(file);
+    RecordFile record(file, log);
+    EXPECT_EQ(record.load(), LoadResult::Damaged);
+    EXPECT_TRUE(record.fields().empty());
+    EXPECT_EQ(record.keptAs(), folder / "playerData.txt.bad");
+    EXPECT_TRUE(
+        std::filesystem::exists(std::filesystem::symlink_status(folder / "playerData.txt.bad")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+    EXPECT_TRUE(log.contains(GetParam().reason)) << log.lines().back();
+    record.set("musicOn", true);
+    EXPECT_TRUE(record.save());
+    EXPECT_LT(std::filesystem::file_size(file), 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtThePath, OddFiles,
+    ::testing::Values(
+        OddFile{"Pipe", [](const auto& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+                "not a regular file"},
+        OddFile{"LinkToEndlessRandomBytes",
+                [](const auto& f) { std::filesystem::create_symlink("/dev/urandom", f); },
+                "not a regular file"},
+        OddFile{"LinkToEndlessZeros",
+                [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
+                "not a regular file"},
+        OddFile{"OverFourMebibytes",
+                [](const auto& f) {
+                    write(f, "{\"musicOn\": true, \"pad\": \"" +
+                                 std::string(skidline::engine::kMaxFileBytes, 'x') + "\"}");
+                },
+                "larger than"},
+        OddFile{
+            "NestedTwoHundredThousandDeep",
+            [](const auto& f) { write(f, "{\"musicOn\": true, \"x\": " + nested(200000) + "}"); },
+            "nested deeper than 64"},
+        OddFile{"NestedSixtyFiveDeep",
+                [](const auto& f) { write(f, "{\"x\": " + nested(64) + "}"); },
+                "nested deeper than 64"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(RecordFileTest, NestingUpToTheBoundIsRead) {
+    // Brackets inside texts are not nesting.
+    write(file, "{\"x\": " + nested(63) + ", \"t\": \"" + std::string(100, '[') + "\\\"\"}");
+    RecordFile record(file, log);
+    EXPECT_EQ(record.load(), LoadResult::Loaded);
+    EXPECT_TRUE(record.save());
 }
 
 TEST_F(RecordFileTest, AFolderWhereTheFileShouldBeIsMovedAsideNotLost) {

@@ -160,6 +160,41 @@ TEST_F(AlertTest, AlertsWaitTheirTurnInOrder) {
     EXPECT_EQ(answers.size(), 3u);
 }
 
+// A scene's alerts go with it, unanswered; the app's stay until answered.
+TEST_F(AlertTest, AlertsOfASceneCloseWhenAnotherSceneTakesItsPlace) {
+    for (const char* name : {"one", "two"})
+        engine->scenes().add(name, [] { return std::make_unique<Scene>(); });
+    engine->scenes().gotoScene("one");
+    auto showFor = [this](const std::string& title, AlertLife life) {
+        dialogs->showAlert(title, "", {"OK"},
+                           [this, title](AlertAnswer a) {
+                               answers.push_back({title, a});
+                           },
+                           {.life = life});
+    };
+    showFor("scene's, open", AlertLife::Scene);
+    showFor("app's", AlertLife::App);
+    showFor("scene's, waiting", AlertLife::Scene);
+    engine->step();
+    ASSERT_EQ(dialogs->openAlert()->title, "scene's, open");
+
+    engine->scenes().gotoScene("two");
+    engine->step();
+    ASSERT_TRUE(dialogs->openAlert());
+    EXPECT_EQ(dialogs->openAlert()->title, "app's");
+    EXPECT_EQ(dialogs->waitingAlerts(), 0u);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].first, "scene's, open");
+    EXPECT_EQ(answers[0].second, std::nullopt);
+
+    // One opened over the new scene stays while it is current.
+    showFor("two's", AlertLife::Scene);
+    EXPECT_TRUE(dialogs->pressAlertButton("OK"));
+    engine->step();
+    ASSERT_TRUE(dialogs->openAlert());
+    EXPECT_EQ(dialogs->openAlert()->title, "two's");
+}
+
 TEST_F(AlertTest, TheGameKeepsRunningBehindAnOpenAlert) {
     int frames = 0;
     auto counter = engine->onFrame([&](const FrameEvent&) { ++frames; });
