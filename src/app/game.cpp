@@ -1,6 +1,8 @@
 #include "app/game.h"
 
+#include "engine/system/device_id.h"
 #include "kit/ad.h"
+#include "kit/leaderboard/dreamlo.h"
 #include "kit/values.h"
 #include "text/bitmap_text.h"
 
@@ -19,12 +21,17 @@ Game::Game(Services services)
       documents(std::move(services.documents)),
       edit(loadSettings()),
       text(std::make_shared<text::BitmapText>(services.engine)),
+      deviceId([] { return engine::deviceId(); }),
       profile_(documents / "playerData.txt", services.log) {}
 
 Game::~Game() = default;
 
 void Game::playSound(engine::Sound sound, int channel, int loops) {
     if (edit.soundsEnabled) audio.play(sound, channel, loops);
+}
+
+bool Game::leaderboardIdle() const {
+    return !ld || ld->ok();
 }
 
 bool Game::saveProfile() {

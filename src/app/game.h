@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace skidline::engine {
@@ -40,6 +41,9 @@ class Level;
 namespace skidline::kit {
 class Values;
 class Ad;
+namespace leaderboard {
+class Dreamlo;
+}
 }  // namespace skidline::kit
 
 namespace skidline::app {
@@ -88,6 +92,7 @@ class Game {
     std::shared_ptr<tracks::Level> myLevel;
     std::shared_ptr<kit::Values> values;     // tovLib.values
     std::shared_ptr<kit::Ad> ad;             // tovLib.ad, only when edit.adsActive
+    std::shared_ptr<kit::leaderboard::Dreamlo> ld;  // tovLib.dreamlo, loaded by start-up
     std::shared_ptr<text::BitmapText> text;  // displayText / removeText
 
     // The sounds (loaded by start-up). `sndMusic` is streamed.
@@ -103,9 +108,12 @@ class Game {
     void openProfile();
     const std::filesystem::path& profileFile() const { return profile_.file(); }
 
-    // `ld`'s `ok()`: true while the leaderboard is idle. Always true until the leaderboard
-    // plugs in its own.
-    std::function<bool()> leaderboardOk = [] { return true; };
+    // `ld`'s `ok()`: true while the leaderboard is idle (and before it is loaded).
+    bool leaderboardIdle() const;
+
+    // The device's identifier as the leaderboard reads it when it makes a new identity: the
+    // engine's digest made for this game. Tests put their own here before start-up.
+    std::function<std::optional<std::string>()> deviceId;
 
     // The app is going away: the window lost the focus, the app went to the background, or
     // it is closing. Listeners run first (the race pauses), then the profile is saved.

@@ -1,6 +1,8 @@
 #include "app/harness_hooks.h"
 
 #include "app/player_data_json.h"
+#include "kit/leaderboard/dreamlo.h"
+#include "kit/leaderboard/harness_view.h"
 #include "text/harness_hooks.h"
 
 #include <charconv>
@@ -41,6 +43,13 @@ void registerHarnessHooks(Game& game, engine::harness::Harness& harness) {
     harness.addDumpSection("profile", [&game] { return toJson(game.playerData); });
     harness.addCondition("profile", [&game](const nlohmann::json& wanted) {
         return profileMatches(game.playerData, wanted);
+    });
+    // The leaderboard is loaded by start-up, after the hooks are in.
+    harness.addDumpSection("leaderboard", [&game] {
+        return game.ld ? kit::leaderboard::leaderboardDump(*game.ld) : nlohmann::json();
+    });
+    harness.addCondition("leaderboard", [&game](const nlohmann::json& wanted) {
+        return game.ld && kit::leaderboard::leaderboardMatches(*game.ld, wanted);
     });
 }
 

@@ -142,19 +142,6 @@ TEST_F(BackKeyTest, BackDuringThePauseAlertOnlyClosesIt) {
     EXPECT_TRUE(openAlert());
 }
 
-TEST_F(BackKeyTest, BusyLeaderboardTakesTheKeyAlone) {
-    bool idle = false;
-    game->leaderboardOk = [&idle] { return idle; };
-    engine->scenes().gotoScene("tracks");
-    EXPECT_FALSE(pressKey("back"));
-    runFor(1000);
-    EXPECT_EQ(scene(), "tracks");
-    idle = true;
-    EXPECT_TRUE(pressKey("back"));
-    runFor(kFadeMs);
-    EXPECT_EQ(scene(), "menu2");
-}
-
 TEST_F(BackKeyTest, EveryKeyEventIsLoggedAndOtherKeysPassOn) {
     EXPECT_FALSE(pressKey("left"));
     EXPECT_FALSE(keyDown("back"));

@@ -80,7 +80,7 @@ class GameFixture : public ::testing::Test {
         // Services update in the order added: physics, web, then the dialogs.
         physics = std::make_unique<engine::physics::World>(log);
         engine->addService(physics.get());
-        web = std::make_unique<engine::WebClient>();
+        web = std::make_unique<engine::WebClient>(webLimits);
         engine->addService(web.get());
         dialogs = std::make_unique<engine::ui::Dialogs>(*engine);
         audio = std::make_unique<engine::Audio>(platform->audio(), log);
@@ -196,6 +196,7 @@ class GameFixture : public ::testing::Test {
     engine::FixedTimeSource clock{engine::DateTime{2024, 1, 5, 9, 3, 7}};
     std::vector<std::string> openedUrls;  // addresses the game asked to open, oldest first
     std::function<void(Game&)> beforeStartUp;
+    engine::WebLimits webLimits;  // the web client's, from the next launch on
     bool launchOnSetUp = true;  // clear it in a derived constructor to launch by hand
 
     // Made afresh by each launch.
