@@ -29,14 +29,16 @@ TEST_F(LeaderboardOverlayTest, TheLoadingSquarePulsesInTurnAtThreePlaces) {
     ld().getScores(1);
     const float x = game->values->x;
     const float places[] = {x - 75, x, x + 75, x - 75, x};
-    runFrames(1);
-    for (float place : places) {
+    // Square k stands from 200 k ms on and is at its largest 100 ms later.
+    const double start = engine->now();
+    for (size_t k = 0; k < std::size(places); ++k) {
+        runFor(start + 200.0 * static_cast<double>(k) + 100 - engine->now());
         ASSERT_TRUE(overlay().square());
-        EXPECT_FLOAT_EQ(overlay().square()->x, place);
+        EXPECT_FLOAT_EQ(overlay().square()->x, places[k]);
         EXPECT_FLOAT_EQ(overlay().square()->y, game->values->y);
-        runFor(100 - kFrameMs);
-        EXPECT_NEAR(overlay().square()->xScale, 1.3f, 0.02f) << "grown at its half-life";
-        runFor(100);
+        EXPECT_NEAR(overlay().square()->xScale, 1.3f, 1e-4f);
+        runFor(99);
+        EXPECT_NEAR(overlay().square()->xScale, 1.0f, 0.06f) << "back to its own size";
     }
     EXPECT_TRUE(showsText("please wait, loading"));
     EXPECT_TRUE(overlay().button("CANCEL"));
@@ -172,7 +174,7 @@ TEST_F(LeaderboardOverlayTest, TheTrackSelectionButtonSubmitsTheScoreAndShowsThe
     EXPECT_EQ(server.requests().front(), std::string("/lb/") + server.kPrivateCode + "/add/" + id +
                                              "/450/1/player" + id);
     const auto dump = harness->dump("board")["leaderboard"];
-    EXPECT_EQ(dump["rows"][1].dump(), (nlohmann::json{{"rank", "2.  player" + id},
+    EXPECT_EQ(dump["rows"][1].dump(), (nlohmann::json{{"rank", "2.  " + ("player" + id).substr(0, 17) + "..."},
                                                        {"score", "450"},
                                                        {"own", true}})
                                           .dump());

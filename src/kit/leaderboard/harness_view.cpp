@@ -40,8 +40,8 @@ bool leaderboardMatches(const Dreamlo& ld, const nlohmann::json& wanted) {
     for (const auto& [key, value] : wanted.items()) {
         auto actual = dump.find(key);
         if (actual == dump.end()) return false;
-        if (key == "rows" && value.is_number_unsigned()) {
-            if (actual->size() != value.get<size_t>()) return false;
+        if (key == "rows" && value.is_number_integer()) {
+            if (static_cast<int64_t>(actual->size()) != value.get<int64_t>()) return false;
         } else if (*actual != value) {
             return false;
         }
