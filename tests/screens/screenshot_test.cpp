@@ -2,18 +2,8 @@
 // is drawn (not a blank or nearly blank frame), and at 4:3 the room above and below the
 // content area is used the way the screen metrics say.
 
-#include "app/game.h"
-#include "app/startup.h"
-#include "engine/audio/audio.h"
-#include "engine/harness/platform_choice.h"
-#include "engine/physics/physics_world.h"
+#include "app/offscreen_game.h"
 #include "engine/platform/offscreen_fixture.h"
-#include "engine/system/date_time.h"
-#include "engine/system/random.h"
-#include "engine/system/url_opener.h"
-#include "engine/ui/dialogs.h"
-#include "engine/web/web_client.h"
-#include "screens/register_scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,59 +16,9 @@
 namespace skidline::screens {
 namespace {
 
+using app::OffscreenGame;
 using engine::sdl::Picture;
 using engine::sdl::Rgb;
-
-// A whole game over the offscreen platform, started the way the app starts, in a data folder
-// of its own.
-class OffscreenGame {
-  public:
-    OffscreenGame(engine::Log& log, int width, int height, const std::filesystem::path& data) {
-        auto made = engine::harness::openPlatform(
-            log, {engine::harness::PlatformKind::Offscreen, width, height});
-        if (!made) return;
-        platform = made.get();
-        engine = std::make_unique<engine::Engine>(log, std::move(made), SKIDLINE_TEST_ASSETS);
-        physics = std::make_unique<engine::physics::World>(log);
-        engine->addService(physics.get());
-        web = std::make_unique<engine::WebClient>();
-        engine->addService(web.get());
-        dialogs = std::make_unique<engine::ui::Dialogs>(*engine);
-        audio = std::make_unique<engine::Audio>(platform->audio(), log);
-        urls = std::make_unique<engine::UrlOpener>(
-            log, [](const std::vector<std::string>&) { return true; });
-        game = std::make_unique<app::Game>(app::Services{log, *engine, *dialogs, *physics, *audio,
-                                                         *web, random, clock, *urls, data});
-        // No interstitial over the screens being photographed.
-        game->edit.adsActive = false;
-        registerScenes(*game);
-        app::startUp(*game);
-    }
-    ~OffscreenGame() {
-        if (!engine) return;
-        engine->scenes().shutdown();
-        game.reset();
-        dialogs.reset();
-        engine->removeService(web.get());
-        engine->removeService(physics.get());
-    }
-
-    void runFor(double ms) {
-        const double until = engine->now() + ms;
-        while (engine->now() < until - 1e-6) engine->step();
-    }
-
-    engine::Platform* platform = nullptr;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::physics::World> physics;
-    std::unique_ptr<engine::WebClient> web;
-    std::unique_ptr<engine::ui::Dialogs> dialogs;
-    std::unique_ptr<engine::Audio> audio;
-    engine::Random random{1};
-    engine::FixedTimeSource clock{engine::DateTime{2024, 1, 5, 9, 3, 7}};
-    std::unique_ptr<engine::UrlOpener> urls;
-    std::unique_ptr<app::Game> game;
-};
 
 int distinctColours(const Picture& picture) {
     std::set<int> colours;
