@@ -8,6 +8,7 @@
 
 #include "app/game.h"
 #include "app/harness_hooks.h"
+#include "app/showcase_entries.h"
 #include "app/startup.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
@@ -99,7 +100,8 @@ engine::harness::PlatformChoice platformChoice(const Flags& flags, Size size) {
 void registerScenes(app::Game& game, engine::Random& random) {
     screens::registerScenes(game);
     race::registerScenes(game);
-    engine::harness::addShowcaseScene(game.engine, game.dialogs, random, game.documents);
+    engine::harness::addShowcaseScene(game.engine, game.dialogs, random, game.documents,
+                                      app::showcaseEntries(game));
 }
 
 void registerModuleHarnessHooks(app::Game& game, engine::harness::Harness& harness) {

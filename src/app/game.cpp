@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "engine/system/device_id.h"
+#include "kit/achievements.h"
 #include "kit/ad.h"
 #include "kit/leaderboard/dreamlo.h"
 #include "kit/values.h"
@@ -30,8 +31,15 @@ void Game::playSound(engine::Sound sound, int channel, int loops) {
     if (edit.soundsEnabled) audio.play(sound, channel, loops);
 }
 
-bool Game::leaderboardIdle() const {
-    return !ld || ld->ok();
+bool Game::overlaysIdle() const {
+    return (!ld || ld->ok()) && (!achievements || achievements->ok());
+}
+
+kit::Achievements& Game::loadAchievements() {
+    if (!achievements)
+        achievements = std::make_shared<kit::Achievements>(
+            kit::AchievementsServices{.engine = engine, .values = *values, .documents = documents});
+    return *achievements;
 }
 
 bool Game::saveProfile() {

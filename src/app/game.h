@@ -41,6 +41,7 @@ class Level;
 namespace skidline::kit {
 class Values;
 class Ad;
+class Achievements;
 namespace leaderboard {
 class Dreamlo;
 }
@@ -93,6 +94,10 @@ class Game {
     std::shared_ptr<kit::Values> values;     // tovLib.values
     std::shared_ptr<kit::Ad> ad;             // tovLib.ad, only when edit.adsActive
     std::shared_ptr<kit::leaderboard::Dreamlo> ld;  // tovLib.dreamlo, loaded by start-up
+    // tovLib.achievements: no screen of the game uses it; loadAchievements() makes it on
+    // first use (the harness, the showcase).
+    std::shared_ptr<kit::Achievements> achievements;
+    kit::Achievements& loadAchievements();
     std::shared_ptr<text::BitmapText> text;  // displayText / removeText
 
     // The sounds (loaded by start-up). `sndMusic` is streamed.
@@ -108,8 +113,9 @@ class Game {
     void openProfile();
     const std::filesystem::path& profileFile() const { return profile_.file(); }
 
-    // `ld`'s `ok()`: true while the leaderboard is idle (and before it is loaded).
-    bool leaderboardIdle() const;
+    // `ld`'s `ok()`, and the achievements list's when that is loaded: true while neither
+    // overlay shows anything, so the Back key is the screen's.
+    bool overlaysIdle() const;
 
     // The device's identifier as the leaderboard reads it when it makes a new identity: the
     // engine's digest made for this game. Tests put their own here before start-up.

@@ -1,5 +1,9 @@
 #include "kit/overlay_style.h"
 
+#include "engine/ui/text_layout.h"
+
+#include <algorithm>
+
 namespace skidline::kit {
 
 std::shared_ptr<engine::ui::Button> makeOverlayButton(engine::Engine& engine, const Values& values,
@@ -24,6 +28,29 @@ std::shared_ptr<engine::ui::Button> makeOverlayButton(engine::Engine& engine, co
                                            std::move(def.onRelease));
     button->setLeftTop(def.left, def.top);
     return button;
+}
+
+engine::GroupPtr makeTextBlock(engine::Engine& engine, const std::string& text,
+                               const std::string& font, float size, engine::Color color) {
+    engine::ui::TextLayout layout(engine.resources(), font, std::max(1, static_cast<int>(size)));
+    auto block = engine::Group::make();
+    block->name = text;
+    float top = 0;
+    for (const std::string& line : splitLines(text)) {
+        auto shown = layout.makeText(line, color);
+        shown->anchorX = 0;
+        shown->anchorY = 0;
+        shown->y = top;
+        top += layout.lineHeight();
+        block->insert(shown);
+    }
+    return block;
+}
+
+void placeText(engine::Group& block, float x, float y, float anchorX, float anchorY) {
+    const engine::Bounds box = block.localBounds();
+    block.x = x - (box.left + anchorX * (box.right - box.left));
+    block.y = y - (box.top + anchorY * (box.bottom - box.top));
 }
 
 std::shared_ptr<engine::Rect> makeScreenCover(const Values& values, engine::Color color) {

@@ -64,6 +64,15 @@ std::shared_ptr<engine::ui::Button> makeOverlayButton(engine::Engine& engine, co
                                                       const OverlayStyle& style,
                                                       OverlayButtonDef def);
 
+// A text of one or more lines (split at its line breaks) in `font` at `size`, the lines one
+// under another and starting at one left edge, as a group whose box is the block of lines
+// with its top-left corner at the group's origin. Place it with placeText.
+engine::GroupPtr makeTextBlock(engine::Engine& engine, const std::string& text,
+                               const std::string& font, float size, engine::Color color);
+// Moves a text block so that the point at (anchorX, anchorY) of its box (0..1 each) lands
+// on (x, y).
+void placeText(engine::Group& block, float x, float y, float anchorX, float anchorY);
+
 // A rectangle over the whole visible screen in `color`.
 std::shared_ptr<engine::Rect> makeScreenCover(const Values& values, engine::Color color);
 
