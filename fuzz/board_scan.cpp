@@ -1,8 +1,8 @@
 // The leaderboard's reading of a board answer: any text, however broken, gives entries whose
 // fields hold no double quote, shortened names of at most 20 characters, and no crash.
 
-#include "engine/ui/utf8.h"
 #include "kit/leaderboard/board_scan.h"
+#include "engine/ui/utf8.h"
 
 #include <cstddef>
 #include <cstdint>

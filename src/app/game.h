@@ -91,8 +91,8 @@ class Game {
     std::shared_ptr<engine::Rect> fader;  // made by the title screen (makeFader), never removed
     std::string gameState = "waiting";    // the race: "waiting", "playing", "paused"
     std::shared_ptr<tracks::Level> myLevel;
-    std::shared_ptr<kit::Values> values;     // tovLib.values
-    std::shared_ptr<kit::Ad> ad;             // tovLib.ad, only when edit.adsActive
+    std::shared_ptr<kit::Values> values;            // tovLib.values
+    std::shared_ptr<kit::Ad> ad;                    // tovLib.ad, only when edit.adsActive
     std::shared_ptr<kit::leaderboard::Dreamlo> ld;  // tovLib.dreamlo, loaded by start-up
     // tovLib.achievements: no screen of the game uses it; loadAchievements() makes it on
     // first use (the harness, the showcase).

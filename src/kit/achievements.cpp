@@ -114,9 +114,9 @@ void Achievements::renderRow(int index, engine::Group& row, float width, float h
     const engine::Color textColor = done ? style_.textColor2 : style_.textColor;
     auto& engine = services_.engine;
 
-    auto name = makeTextBlock(engine, achievement.name, style_.font,
-                              v.fitText(achievement.name, style_.font, style_.textSize, 50),
-                              textColor);
+    auto name =
+        makeTextBlock(engine, achievement.name, style_.font,
+                      v.fitText(achievement.name, style_.font, style_.textSize, 50), textColor);
     placeText(*name, 0.05f * v.w, height / 2, 0, 0.5f);
     row.insert(name);
 
@@ -179,9 +179,9 @@ void Achievements::showNotice(const Achievement& achievement) {
     const std::string text = "Achievement unlocked: \"" + achievement.name +
                              "\"!\nYou've been rewarded with " +
                              std::to_string(achievement.reward) + " coins.";
-    auto words = makeTextBlock(services_.engine, text, style_.font,
-                               v.fitText(text, style_.font, style_.textSize, 80, 110),
-                               style_.textColor);
+    auto words =
+        makeTextBlock(services_.engine, text, style_.font,
+                      v.fitText(text, style_.font, style_.textSize, 80, 110), style_.textColor);
     placeText(*words, 0, 0, 0.5f, 0.5f);
     notice->insert(words);
     services_.engine.stage().insert(notice);
@@ -190,12 +190,10 @@ void Achievements::showNotice(const Achievement& achievement) {
     auto& animator = services_.engine.animator();
     animator.to(notice, {.time = kSlideMs, .y = v.t + 80});
     std::weak_ptr<engine::Group> weak = notice;
-    animator.to(notice, {.time = kSlideMs,
-                         .delay = kNoticeStaysMs,
-                         .y = v.t - 280,
-                         .onComplete = [weak] {
-                             if (auto gone = weak.lock()) gone->removeSelf();
-                         }});
+    animator.to(notice,
+                {.time = kSlideMs, .delay = kNoticeStaysMs, .y = v.t - 280, .onComplete = [weak] {
+                     if (auto gone = weak.lock()) gone->removeSelf();
+                 }});
 }
 
 std::vector<engine::GroupPtr> Achievements::notices() const {

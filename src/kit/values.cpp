@@ -38,7 +38,8 @@ TextMeasure fontMeasure(engine::Resources& resources) {
             widest = std::max(widest, layout.width(line));
             ++lines;
         }
-        return TextExtent{widest * stretch, layout.lineHeight() * stretch * static_cast<float>(lines)};
+        return TextExtent{widest * stretch,
+                          layout.lineHeight() * stretch * static_cast<float>(lines)};
     };
 }
 

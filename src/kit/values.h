@@ -29,8 +29,8 @@ using TextMeasure =
 // The lines of a text, split at its line breaks; always at least one.
 std::vector<std::string> splitLines(const std::string& text);
 
-// Measures with the engine's fonts; a text with line breaks as the block of its lines. Fonts come in whole sizes: a fractional size is measured
-// at the nearest whole one and scaled to it.
+// Measures with the engine's fonts; a text with line breaks as the block of its lines. Fonts come
+// in whole sizes: a fractional size is measured at the nearest whole one and scaled to it.
 TextMeasure fontMeasure(engine::Resources& resources);
 
 class Values {

@@ -197,7 +197,7 @@ class GameFixture : public ::testing::Test {
     std::vector<std::string> openedUrls;  // addresses the game asked to open, oldest first
     std::function<void(Game&)> beforeStartUp;
     engine::WebLimits webLimits;  // the web client's, from the next launch on
-    bool launchOnSetUp = true;  // clear it in a derived constructor to launch by hand
+    bool launchOnSetUp = true;    // clear it in a derived constructor to launch by hand
 
     // Made afresh by each launch.
     engine::HeadlessPlatform* platform = nullptr;  // owned by the engine

@@ -40,8 +40,8 @@ class OffscreenGame {
         audio = std::make_unique<engine::Audio>(platform->audio(), log);
         urls = std::make_unique<engine::UrlOpener>(
             log, [](const std::vector<std::string>&) { return true; });
-        game = std::make_unique<Game>(Services{log, *engine, *dialogs, *physics, *audio,
-                                                         *web, random, clock, *urls, data});
+        game = std::make_unique<Game>(
+            Services{log, *engine, *dialogs, *physics, *audio, *web, random, clock, *urls, data});
         // No interstitial over the screens being photographed.
         game->edit.adsActive = false;
         screens::registerScenes(*game);

@@ -23,8 +23,7 @@ class AchievementsScreenshotTest : public ::testing::TestWithParam<Shot> {
     AchievementsScreenshotTest() {
         log.setEcho(false);
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "skidline-achievement-shots-XXXXXX")
-                .string();
+            (std::filesystem::temp_directory_path() / "skidline-achievement-shots-XXXXXX").string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
         folder = pattern;
         std::filesystem::create_directories(folder / "data");
@@ -39,11 +38,11 @@ class AchievementsScreenshotTest : public ::testing::TestWithParam<Shot> {
         const auto file = folder / (name + ".png");
         EXPECT_TRUE(run.platform->saveScreenshot(file));
         if (const char* keep = std::getenv("SKIDLINE_KEEP_SCREENSHOTS"))
-            std::filesystem::copy_file(file,
-                                       std::filesystem::path(keep) /
-                                           (name + "_" + std::to_string(s.width) + "x" +
-                                            std::to_string(s.height) + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(
+                file,
+                std::filesystem::path(keep) / (name + "_" + std::to_string(s.width) + "x" +
+                                               std::to_string(s.height) + ".png"),
+                std::filesystem::copy_options::overwrite_existing);
         return std::make_unique<Picture>(file);
     }
 
@@ -119,8 +118,7 @@ TEST_P(AchievementsScreenshotTest, TheNoticeAndTheListAreDrawnAndTheirTextsFit) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AchievementsScreenshotTest,
-                         ::testing::Values(Shot{1280, 720}, Shot{1024, 768}),
-                         [](const auto& info) {
+                         ::testing::Values(Shot{1280, 720}, Shot{1024, 768}), [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });

@@ -1,8 +1,8 @@
 // The kit's achievements in the real game, loaded and driven the way a script does it: the
 // unlocked list and its file, the list overlay's rows, CLOSE and Back, and the notices.
 
-#include "app/game_fixture.h"
 #include "kit/achievements.h"
+#include "app/game_fixture.h"
 #include "kit/values.h"
 #include "screens/register_scenes.h"
 
@@ -132,7 +132,8 @@ TEST_F(AchievementsTest, TheListShowsLockedAndUnlockedRowsApart) {
     runFrames(1);
     ASSERT_TRUE(kit().list());
     EXPECT_EQ(kit().list()->numRows(), 3);
-    EXPECT_EQ(rowTexts(0), (std::vector<std::string>{"First win", "Unlock to get:", " 500 coins!"}));
+    EXPECT_EQ(rowTexts(0),
+              (std::vector<std::string>{"First win", "Unlock to get:", " 500 coins!"}));
     EXPECT_EQ(rowTexts(2), (std::vector<std::string>{"Furious", "Already unlocked!"}));
     EXPECT_EQ(rowColour(0), (engine::Color{0.2f, 0.2f, 0.2f, 1}));
     EXPECT_EQ(rowColour(2), (engine::Color{0.5f, 0.5f, 0.5f, 1})) << "swapped when unlocked";
@@ -189,8 +190,8 @@ TEST_F(AchievementsTest, TheUnlockedNamesSurviveARestartInUnlockOrder) {
 }
 
 TEST_F(AchievementsTest, ADamagedFileIsKeptAsideAndTheListStartsEmpty) {
-    for (const char* damaged : {R"({"unlocked": "First win"})", R"({"unlocked": [1, 2]})",
-                                R"({"other": []})", "[]"}) {
+    for (const char* damaged :
+         {R"({"unlocked": "First win"})", R"({"unlocked": [1, 2]})", R"({"other": []})", "[]"}) {
         SCOPED_TRACE(damaged);
         std::ofstream(dataDir / "achievements.txt", std::ios::trunc) << damaged;
         relaunch();

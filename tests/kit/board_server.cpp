@@ -87,24 +87,24 @@ void BoardServer::record(const httplib::Request& q) {
 bool BoardServer::answerBadly(httplib::Response& r, bool isFetch) {
     std::unique_lock lock(mutex_);
     switch (mode_) {
-    case Mode::Normal:
-        return false;
-    case Mode::Fail500:
-        r.status = 500;
-        r.set_content("board is down", "text/plain");
-        return true;
-    case Mode::Stall:
-        stopping_.wait_for(lock, std::chrono::seconds(10), [this] { return stopped_; });
-        r.set_content("late", "text/plain");
-        return true;
-    case Mode::Garbage:
-        if (!isFetch) return false;
-        r.set_content("<html>\"name\" oops", "text/html");
-        return true;
-    case Mode::Oversized:
-        if (!isFetch) return false;
-        r.set_content(std::string((1 << 20) + 1, ' '), "application/json");
-        return true;
+        case Mode::Normal:
+            return false;
+        case Mode::Fail500:
+            r.status = 500;
+            r.set_content("board is down", "text/plain");
+            return true;
+        case Mode::Stall:
+            stopping_.wait_for(lock, std::chrono::seconds(10), [this] { return stopped_; });
+            r.set_content("late", "text/plain");
+            return true;
+        case Mode::Garbage:
+            if (!isFetch) return false;
+            r.set_content("<html>\"name\" oops", "text/html");
+            return true;
+        case Mode::Oversized:
+            if (!isFetch) return false;
+            r.set_content(std::string((1 << 20) + 1, ' '), "application/json");
+            return true;
     }
     return false;
 }

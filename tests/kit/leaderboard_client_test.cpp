@@ -71,7 +71,8 @@ TEST_F(LeaderboardClientTest, ADamagedIdentityIsKeptAsideAndANewOneMade) {
         EXPECT_EQ(fileText("dreamlo.txt.bad"), damaged);
         EXPECT_TRUE(log.contains("kept as"));
         EXPECT_EQ(ld().playerID(), *deviceId);
-        EXPECT_EQ(nlohmann::json::parse(fileText("dreamlo.txt"))["playerID"].dump(), nlohmann::json(*deviceId).dump());
+        EXPECT_EQ(nlohmann::json::parse(fileText("dreamlo.txt"))["playerID"].dump(),
+                  nlohmann::json(*deviceId).dump());
     }
 }
 
@@ -82,9 +83,9 @@ TEST_F(LeaderboardClientTest, AScoreIsRoundedDownThenAddedThenTheBoardFetched) {
     ASSERT_TRUE(showBoard(12.7));
     const std::string id = ld().playerID();
     EXPECT_EQ(server.requests(),
-              (std::vector<std::string>{std::string("/lb/") + server.kPrivateCode + "/add/" + id +
-                                            "/12/1/player" + id,
-                                        std::string("/lb/") + server.kPublicCode + "/json"}));
+              (std::vector<std::string>{
+                  std::string("/lb/") + server.kPrivateCode + "/add/" + id + "/12/1/player" + id,
+                  std::string("/lb/") + server.kPublicCode + "/json"}));
     EXPECT_TRUE(log.contains("Setting score OK."));
     EXPECT_EQ(ld().state(), "activated");
 }
@@ -176,7 +177,7 @@ struct Rename {
 };
 
 TEST_F(LeaderboardClientTest, ANameIsAcceptedWhenItIsThreeOrMoreLettersAndDigits) {
-    const Rename cases[] = {{"ab", false}, {"ann lee", false}, {"ann!", false}, {"", false},
+    const Rename cases[] = {{"ab", false}, {"ann lee", false}, {"ann!", false},   {"", false},
                             {" ", false},  {"ann", true},      {"Ann2Lee9", true}};
     launch();
     for (const Rename& c : cases) {
@@ -195,7 +196,8 @@ TEST_F(LeaderboardClientTest, ANameIsAcceptedWhenItIsThreeOrMoreLettersAndDigits
         if (c.accepted) {
             EXPECT_FALSE(openAlert());
             EXPECT_EQ(ld().playerName(), c.name);
-            EXPECT_EQ(nlohmann::json::parse(fileText("dreamlo.txt"))["playerName"].dump(), nlohmann::json(c.name).dump());
+            EXPECT_EQ(nlohmann::json::parse(fileText("dreamlo.txt"))["playerName"].dump(),
+                      nlohmann::json(c.name).dump());
             ASSERT_TRUE(boardShown());
         } else {
             ASSERT_TRUE(openAlert());
@@ -229,9 +231,9 @@ TEST_F(LeaderboardClientTest, ARenameDeletesFirstThenAddsTheGreaterScore) {
     const auto all = server.requests();
     const std::vector<std::string> rename(all.begin() + static_cast<long>(before), all.end());
     const std::string write = std::string("/lb/") + server.kPrivateCode;
-    EXPECT_EQ(rename, (std::vector<std::string>{write + "/delete/" + id,
-                                                write + "/add/" + id + "/500/1/Skid99",
-                                                std::string("/lb/") + server.kPublicCode + "/json"}));
+    EXPECT_EQ(rename, (std::vector<std::string>{
+                          write + "/delete/" + id, write + "/add/" + id + "/500/1/Skid99",
+                          std::string("/lb/") + server.kPublicCode + "/json"}));
     for (const auto& request : rename) std::cout << "rename request: " << request << "\n";
     EXPECT_EQ(ld().state(), "activated") << "the close before the re-fetch is dropped";
     runFor(400);

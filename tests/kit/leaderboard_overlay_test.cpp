@@ -171,13 +171,14 @@ TEST_F(LeaderboardOverlayTest, TheTrackSelectionButtonSubmitsTheScoreAndShowsThe
         return harness->holds({{"leaderboard", {{"rows", 3}, {"loading", false}}}});
     }));
     const std::string id = ld().playerID();
-    EXPECT_EQ(server.requests().front(), std::string("/lb/") + server.kPrivateCode + "/add/" + id +
-                                             "/450/1/player" + id);
+    EXPECT_EQ(server.requests().front(),
+              std::string("/lb/") + server.kPrivateCode + "/add/" + id + "/450/1/player" + id);
     const auto dump = harness->dump("board")["leaderboard"];
-    EXPECT_EQ(dump["rows"][1].dump(), (nlohmann::json{{"rank", "2.  " + ("player" + id).substr(0, 17) + "..."},
-                                                       {"score", "450"},
-                                                       {"own", true}})
-                                          .dump());
+    EXPECT_EQ(dump["rows"][1].dump(),
+              (nlohmann::json{{"rank", "2.  " + ("player" + id).substr(0, 17) + "..."},
+                              {"score", "450"},
+                              {"own", true}})
+                  .dump());
     EXPECT_EQ(dump["playerRow"].dump(), "2");
     EXPECT_EQ(dump["state"].dump(), "\"activated\"");
     // The own row in the second background colour, the others in the first.

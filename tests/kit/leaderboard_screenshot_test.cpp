@@ -47,11 +47,11 @@ class LeaderboardScreenshotTest : public ::testing::TestWithParam<Shot> {
         const auto file = folder / (name + ".png");
         EXPECT_TRUE(run.platform->saveScreenshot(file));
         if (const char* keep = std::getenv("SKIDLINE_KEEP_SCREENSHOTS"))
-            std::filesystem::copy_file(file,
-                                       std::filesystem::path(keep) /
-                                           (name + "_" + std::to_string(s.width) + "x" +
-                                            std::to_string(s.height) + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(
+                file,
+                std::filesystem::path(keep) / (name + "_" + std::to_string(s.width) + "x" +
+                                               std::to_string(s.height) + ".png"),
+                std::filesystem::copy_options::overwrite_existing);
         return std::make_unique<Picture>(file);
     }
 
@@ -136,8 +136,7 @@ TEST_P(LeaderboardScreenshotTest, TheTableAndTheNameEntryAreDrawnAndTheirTextsFi
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LeaderboardScreenshotTest,
-                         ::testing::Values(Shot{1280, 720}, Shot{1024, 768}),
-                         [](const auto& info) {
+                         ::testing::Values(Shot{1280, 720}, Shot{1024, 768}), [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });

@@ -26,8 +26,8 @@ const OverlayStyle kStartStyle{.textSize = 30};
 
 std::string quoted(const engine::WebResponse& response) {
     // A request that failed has no answer: say why instead (never its address).
-    const std::string& text = response.failed && response.text.empty() ? response.error
-                                                                         : response.text;
+    const std::string& text =
+        response.failed && response.text.empty() ? response.error : response.text;
     if (text.size() <= kLongestQuote) return text;
     return text.substr(0, kLongestQuote) + "...";
 }

@@ -44,7 +44,7 @@ struct DreamloServices {
     engine::WebClient& web;
     engine::Random& random;
     const Values& values;
-    std::filesystem::path documents;    // where the cabinet "dreamlo" lives
+    std::filesystem::path documents;      // where the cabinet "dreamlo" lives
     std::optional<std::string> deviceId;  // the device's identifier, when it has one
 };
 

@@ -82,19 +82,18 @@ void LeaderboardOverlay::drawTemp() {
     textTemp_->y = v.y - 150;
     putOnTop(textTemp_);
 
-    cancelButton_ = makeOverlayButton(
-        engine_, v, style,
-        {.label = "CANCEL",
-         .left = v.x - 0.2f * v.w,
-         .top = v.y + 150,
-         .width = 0.4f * v.w,
-         .widthPercent = 35,
-         .onRelease = [this] {
-             client_.state_.returnToIdleSoon();
-             client_.stopRequest();
-             removeLoading();
-             removeElement(bgTemp_);
-         }});
+    cancelButton_ = makeOverlayButton(engine_, v, style,
+                                      {.label = "CANCEL",
+                                       .left = v.x - 0.2f * v.w,
+                                       .top = v.y + 150,
+                                       .width = 0.4f * v.w,
+                                       .widthPercent = 35,
+                                       .onRelease = [this] {
+                                           client_.state_.returnToIdleSoon();
+                                           client_.stopRequest();
+                                           removeLoading();
+                                           removeElement(bgTemp_);
+                                       }});
     putOnTop(cancelButton_->view());
 }
 
@@ -110,7 +109,8 @@ void LeaderboardOverlay::showNextSquare() {
     nextSquare_ = (nextSquare_ + 1) % 3;
     putOnTop(square_);
     auto& animator = engine_.animator();
-    animator.to(square_, {.time = kSquareHalfLifeMs, .xScale = kSquarePulse, .yScale = kSquarePulse});
+    animator.to(square_,
+                {.time = kSquareHalfLifeMs, .xScale = kSquarePulse, .yScale = kSquarePulse});
     animator.to(square_, {.time = kSquareHalfLifeMs,
                           .delay = kSquareHalfLifeMs,
                           .xScale = 1,
@@ -152,12 +152,11 @@ void LeaderboardOverlay::drawScores() {
     const float closeLeft = v.l + gap;
     const float changeLeft = closeLeft + width + gap;
     const float scrollLeft = changeLeft + width + gap;
-    closeButton_ = makeOverlayButton(engine_, v, style,
-                                     {.label = "CLOSE",
-                                      .left = closeLeft,
-                                      .top = top,
-                                      .width = width,
-                                      .onRelease = [this] { closeAll(); }});
+    closeButton_ = makeOverlayButton(
+        engine_, v, style,
+        {.label = "CLOSE", .left = closeLeft, .top = top, .width = width, .onRelease = [this] {
+             closeAll();
+         }});
     changeNameButton_ = makeOverlayButton(engine_, v, style,
                                           {.label = "CHANGE NAME",
                                            .left = changeLeft,

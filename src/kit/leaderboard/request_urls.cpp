@@ -19,8 +19,8 @@ std::string percentEncode(const std::string& segment) {
 
 std::string addUrl(const std::string& writeUrl, const std::string& playerId, int64_t score,
                    const std::string& playerName) {
-    return writeUrl + "/add/" + percentEncode(playerId) + "/" + percentEncode(std::to_string(score)) +
-           "/1/" + percentEncode(playerName);
+    return writeUrl + "/add/" + percentEncode(playerId) + "/" +
+           percentEncode(std::to_string(score)) + "/1/" + percentEncode(playerName);
 }
 
 std::string deleteUrl(const std::string& writeUrl, const std::string& playerId) {
