@@ -4,7 +4,8 @@
 //
 //   skidline [--window WxH] [--data-dir DIR] [--assets DIR] [--seed N]
 //   skidline --headless|--offscreen [--seed N] [--data-dir DIR] [--assets DIR]
-//            [--script FILE] [--trace FILE]
+//            [--script FILE] [--trace FILE] [--frames N]
+//   skidline --version | --help
 
 #include "app/game.h"
 #include "app/harness_hooks.h"
@@ -30,6 +31,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +42,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -52,6 +57,7 @@ struct Flags {
     std::string window = "1280x720";
     std::optional<uint64_t> seed;
     std::string dataDir, assets, script, trace;
+    std::optional<long> frames;
 
     bool virtualClock() const { return headless || offscreen; }
 };
@@ -109,6 +115,43 @@ void registerModuleHarnessHooks(app::Game& game, engine::harness::Harness& harne
     race::registerHarnessHooks(game, harness);
 }
 
+// Set by SIGINT/SIGTERM; the frame loop then ends the app as if its window were closed, so
+// the profile is saved. (A signal handler can only reach a flag like this one.)
+std::atomic<bool> stopRequested{false};
+
+void requestStop(int) {
+    stopRequested = true;
+}
+
+// Without a script: the window until it closes; headless, --frames N frames, or else real-time
+// paced frames until Ctrl+C (a virtual clock running flat out would only burn the CPU).
+void runWithoutScript(app::Game& game, const Flags& flags) {
+    engine::Engine& engine = game.engine;
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    auto stopIfAsked = [&engine] {
+        if (stopRequested.exchange(false)) engine.requestQuit();
+    };
+    if (flags.frames) {
+        for (long frame = 0; frame < *flags.frames && !engine.quitRequested(); ++frame) {
+            stopIfAsked();
+            engine.step();
+        }
+        game.goingAway();
+        return;
+    }
+    if (flags.headless)
+        engine.log().say(
+            "skidline: running headless until interrupted (Ctrl+C); --script FILE or --frames N "
+            "stop by themselves");
+    while (!engine.quitRequested()) {
+        stopIfAsked();
+        engine.step();
+        if (flags.headless) std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+    game.goingAway();
+}
+
 int runScript(app::Game& game, const engine::harness::Script& script, const Flags& flags) {
     engine::harness::Harness harness(game.engine, game.dialogs);
     registerModuleHarnessHooks(game, harness);
@@ -143,7 +186,7 @@ int runGame(engine::Engine& engine, engine::Random& random, const fs::path& data
         if (script)
             result = runScript(game, *script, flags);
         else
-            engine.run();
+            runWithoutScript(game, flags);
         engine.scenes().shutdown();
     }
     engine.removeService(&web);
@@ -210,8 +253,24 @@ int main(int argc, char** argv) {
     app.add_option("--seed", flags.seed, "random seed (1 by default with --headless/--offscreen)");
     app.add_option("--data-dir", flags.dataDir, "folder for the profile and other saved files");
     app.add_option("--assets", flags.assets, "the asset folder (Images/, sounds/, ...)");
-    app.add_option("--script", flags.script, "JSON Lines script of harness steps to run");
+    auto* script =
+        app.add_option("--script", flags.script, "JSON Lines script of harness steps to run");
     app.add_option("--trace", flags.trace, "file for the script's trace (default: stdout)");
+    app.add_option("--frames", flags.frames, "run this many frames, then close (as EXIT does)")
+        ->check(CLI::PositiveNumber)
+        ->excludes(script);
+    app.set_version_flag("--version", "skidline " SKIDLINE_VERSION);
+    app.footer(R"(Controls:
+  accelerate      Up or W          gamepad: right trigger or A
+  steer           Left/A, Right/D  gamepad: left stick or d-pad
+  reverse gear    R                gamepad: X
+  pause / back    Escape           gamepad: Start
+  fullscreen      F11 or Alt+Enter
+  screenshot      S or F12
+A click is a touch; on a touch screen the on-screen pedal, arrows and buttons drive.
+
+Your progress (playerData.txt), the leaderboard identity (dreamlo.txt) and screenshots are
+kept in the per-user data folder (~/.local/share/skidline/ on Linux) or in --data-dir.)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -13,9 +13,30 @@ std::string screenshotFileName(const engine::DateTime& when, int pixelWidth, int
     return fmt::format("{}x{}_{}.png", pixelWidth, pixelHeight, screenshotStamp(when));
 }
 
+namespace {
+
+// A short white flash over the whole screen once the file is written, so the player knows the
+// shot was taken. It takes no touches and is not in the picture.
+void flashScreen(Game& game) {
+    const ScreenMetrics& screen = game.particles;
+    auto flash = engine::Rect::make(screen.screenWidth, screen.screenHeight);
+    flash->name = "screenshot flash";
+    flash->x = screen.centerX;
+    flash->y = screen.centerY;
+    flash->alpha = kScreenshotFlashAlpha;
+    game.engine.stage().insert(flash);
+    game.engine.animator().to(
+        flash,
+        {.time = kScreenshotFlashMs, .alpha = 0, .onComplete = [flash] { flash->removeSelf(); }});
+}
+
+}  // namespace
+
 void installScreenshotKey(Game& game) {
     game.appHandlers += game.engine.input().onKey([&game](const engine::KeyEvent& key) {
-        if (key.name == "s" && key.phase == engine::KeyPhase::Up) takeScreenshot(game);
+        // "s" is this game's own habit, F12 the desktop's.
+        const bool screenshotKey = key.name == "s" || key.name == "f12";
+        if (screenshotKey && key.phase == engine::KeyPhase::Up) takeScreenshot(game);
         return false;
     });
 }
@@ -37,9 +58,10 @@ void takeScreenshot(Game& game) {
         game.engine.stage().insert(capture);
     }
     game.engine.animator().after(kScreenshotSaveDelayMs, [&game, file, capture] {
-        if (game.engine.platform().saveScreenshot(file))
-            game.log.say("screenshot saved as {}", file.string());
+        const bool saved = game.engine.platform().saveScreenshot(file);
+        if (saved) game.log.say("screenshot saved as {}", file.string());
         if (capture) capture->removeSelf();
+        if (saved) flashScreen(game);
     });
 }
 

@@ -11,6 +11,9 @@
 namespace skidline::app {
 
 inline constexpr double kScreenshotSaveDelayMs = 100;
+// The flash that says a screenshot was written: from this alpha to 0 over this time.
+inline constexpr float kScreenshotFlashAlpha = 0.7f;
+inline constexpr double kScreenshotFlashMs = 300;
 
 // Year, month, day, hour, minute and second joined without separators or leading zeros:
 // 5 January 2024, 09:03:07 gives "202415937".

@@ -11,6 +11,8 @@ namespace skidline::app {
 
 namespace {
 
+constexpr const char* kWindowIcon = "icons/skidline_256.png";
+
 void loadSounds(Game& game) {
     game.sndEngine = game.audio.loadSound("sounds/engine.mp3");
     game.sndClick = game.audio.loadSound("sounds/click.mp3");
@@ -65,7 +67,9 @@ void startUp(Game& game) {
         game.ad = std::make_shared<kit::Ad>(
             game.engine, std::make_unique<kit::InHouseInterstitial>(game.engine));
     loadLeaderboard(game);
-    // A desktop has no status bar to hide; a phone platform would hide it here.
+    // A desktop has no status bar to hide; a phone platform would hide it here. Its window
+    // shows the game's icon instead of a generic one.
+    game.engine.platform().setWindowIcon(game.engine.resources().assetRoot() / kWindowIcon);
     loadSounds(game);
     game.openProfile();
     game.saveProfile();

@@ -237,6 +237,12 @@ void RaceScene::installHandlers() {
         if (auto back = asBackKey(key)) return game_.engine.input().key(*back);
         return controls_.key(key);
     });
+    // After the five handlers of the race: the pictures of the touch controls fade while the
+    // player drives by keys.
+    controlsFade_.emplace(
+        engine, std::vector<engine::ObjectPtr>{acc_, reverseButton_, leftArrow_, rightArrow_});
+    whileShown_ +=
+        engine.onFrame([this](const engine::FrameEvent&) { controlsFade_->apply(frameDelta_); });
     // Going away mid-race pauses it as the Back key does, so the cars wait for the player.
     whileShown_ += game_.onGoingAway([this] {
         if (game_.gameState != "paused") app::pauseByBackKey(game_);
@@ -362,6 +368,7 @@ void RaceScene::hide(engine::Phase phase) {
         left_ = true;
         timers_.cancelAll();
         whileShown_.clear();
+        controlsFade_.reset();
         game_.engine.input().setMultitouch(false);
         hud_.removeHud();
         game_.saveProfile();

@@ -18,6 +18,7 @@
 #include "race/player_car.h"
 #include "race/race_rules.h"
 #include "race/scene_timers.h"
+#include "race/touch_controls_fade.h"
 #include "tracks/level.h"
 
 #include <memory>
@@ -98,6 +99,7 @@ class RaceScene : public engine::Scene {
     std::optional<Autopilot> autopilot_;
 
     engine::Subscriptions whileShown_;
+    std::optional<TouchControlsFade> controlsFade_;  // while shown
     bool left_ = false;  // the scene has been left: no more changes of scene from it
 };
 

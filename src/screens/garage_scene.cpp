@@ -93,6 +93,11 @@ void GarageScene::show(engine::Phase phase) {
         fadeToScene(game_, "menu2");
     });
     whileShown_ += game_.engine.onFrame([this](const engine::FrameEvent&) { refresh(); });
+    // Keys start on the buy or drive button, whichever the car shown has.
+    keyFocus_ = std::make_unique<KeyFocus>(
+        game_, *view(),
+        std::vector<engine::ObjectPtr>{back_, previous_, next_, buyButton_, driveButton_},
+        driveButton_);
 
     // A damaged profile may name a car the shop does not have; show the nearest one.
     shownCar_ = std::clamp(game_.playerData.chosen, 1, kCars);
@@ -184,6 +189,7 @@ void GarageScene::buy() {
 void GarageScene::hide(engine::Phase phase) {
     if (phase != engine::Phase::Will) return;
     whileShown_.clear();
+    keyFocus_.reset();
     for (const auto& button : {back_, previous_, next_, buyButton_, driveButton_})
         cancelPress(game_.engine.animator(), *button);
     for (auto& label : labels_) game_.text->removeText(label);

@@ -5,6 +5,7 @@
 // `coins`. The profile is saved when a car is bought or picked, and at no other time here.
 
 #include "app/game.h"
+#include "screens/key_focus.h"
 #include "text/bitmap_text.h"
 
 #include <array>
@@ -55,6 +56,7 @@ class GarageScene : public engine::Scene {
     int shownCar_ = 1;
     bool refreshNeeded_ = false;
     engine::Subscriptions whileShown_;
+    std::unique_ptr<KeyFocus> keyFocus_;  // while shown
 };
 
 }  // namespace skidline::screens

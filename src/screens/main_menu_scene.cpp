@@ -44,6 +44,9 @@ void MainMenuScene::show(engine::Phase phase) {
     whileShown_ += onButtonTap(raceButton_, [this] { pressForScene(raceButton_, "tracks"); });
     whileShown_ += onButtonTap(garageButton_, [this] { pressForScene(garageButton_, "garage"); });
     whileShown_ += onButtonTap(creditsArea_, [this] { showCredits(); });
+    keyFocus_ = std::make_unique<KeyFocus>(
+        game_, *view(), std::vector<engine::ObjectPtr>{raceButton_, garageButton_, creditsArea_},
+        raceButton_);
     const app::ScreenMetrics& m = game_.particles;
     game_.text->displayText("credits", creditsLabel_, m.centerX, m.screenBottom - kCreditsAbove,
                             kCreditsScale, view(), text::Align::Center);
@@ -64,6 +67,7 @@ void MainMenuScene::showCredits() {
 void MainMenuScene::hide(engine::Phase phase) {
     if (phase == engine::Phase::Will) {
         whileShown_.clear();
+        keyFocus_.reset();
         for (const auto& button : {raceButton_, garageButton_})
             cancelPress(game_.engine.animator(), *button);
     }

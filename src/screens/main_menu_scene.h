@@ -4,6 +4,9 @@
 // global key handler does that).
 
 #include "app/game.h"
+#include "screens/key_focus.h"
+
+#include <memory>
 #include "text/bitmap_text.h"
 
 #include <vector>
@@ -29,6 +32,7 @@ class MainMenuScene : public engine::Scene {
     engine::ObjectPtr backdrop_, picture_, raceButton_, garageButton_, creditsArea_;
     text::GlyphList creditsLabel_;
     engine::Subscriptions whileShown_;
+    std::unique_ptr<KeyFocus> keyFocus_;  // while shown
 };
 
 }  // namespace skidline::screens

@@ -20,9 +20,17 @@ void TitleScene::show(engine::Phase phase) {
     engine::Engine& engine = game_.engine;
     // The global handler leaves the title's Back key alone; here it closes the app.
     whileShown_ += engine.input().onKey([this](const engine::KeyEvent& key) {
-        if (key.name != "back" || key.phase != engine::KeyPhase::Up) return false;
-        app::closeApp(game_);
-        return true;
+        if (key.phase != engine::KeyPhase::Up) return false;
+        if (key.name == "back") {
+            app::closeApp(game_);
+            return true;
+        }
+        // Enter, Space or the pad's A stand for the tap that starts the game.
+        if (key.name == "enter" || key.name == "space" || key.name == "gamepad:a") {
+            fadeToScene(game_, "menu2");
+            return true;
+        }
+        return false;
     });
     // No click and no press here: any tap simply starts the change.
     whileShown_ += engine.input().onTap([&game = game_](const engine::TapEvent&) {

@@ -78,6 +78,11 @@ void TrackSelectScene::show(engine::Phase phase) {
     }
     installTaps();
     whileShown_ += game_.engine.onFrame([this](const engine::FrameEvent&) { refresh(); });
+    keyFocus_ = std::make_unique<KeyFocus>(
+        game_, *view(),
+        std::vector<engine::ObjectPtr>{back_, previous_, next_, go_, gp_, tierButtons_[0],
+                                       tierButtons_[1], tierButtons_[2]},
+        go_);
     showTitle();
     // Not saved here: the choice reaches the file with the profile's next save.
     game_.playerData.trackchosen = newestUnlockedTrack(game_.playerData, game_.edit.max_missions);
@@ -183,6 +188,7 @@ void TrackSelectScene::checkAd() {
 void TrackSelectScene::hide(engine::Phase phase) {
     if (phase != engine::Phase::Will) return;
     whileShown_.clear();
+    keyFocus_.reset();
     for (const auto& button : {back_, previous_, next_, go_, gp_})
         cancelPress(game_.engine.animator(), *button);
     for (const auto& button : tierButtons_) cancelPress(game_.engine.animator(), *button);

@@ -6,6 +6,7 @@
 // interstitial ad, at most about once a minute.
 
 #include "app/game.h"
+#include "screens/key_focus.h"
 #include "text/bitmap_text.h"
 
 #include <array>
@@ -52,6 +53,7 @@ class TrackSelectScene : public engine::Scene {
     text::GlyphList title_, bestTime_;
     bool refreshNeeded_ = false;
     engine::Subscriptions whileShown_;
+    std::unique_ptr<KeyFocus> keyFocus_;  // while shown
 };
 
 }  // namespace skidline::screens

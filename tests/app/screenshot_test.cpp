@@ -42,6 +42,12 @@ TEST_F(ScreenshotKeyTest, HeadlessSaysOnceThatNothingWasWrittenAfter100Ms) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+TEST_F(ScreenshotKeyTest, F12TakesOneToo) {
+    EXPECT_FALSE(pressKey("f12"));
+    runFor(kScreenshotSaveDelayMs);
+    EXPECT_TRUE(log.contains((dataDir / "1280x720_202415937.png").string()));
+}
+
 TEST_F(ScreenshotKeyTest, TwoInTheSameSecondGetTheSameName) {
     pressKey("s");
     runFor(50);

@@ -412,8 +412,10 @@ std::string contents(const fs::path& file) {
 }
 
 TEST(AssetImages, ToolPaintsTheSameBytesEveryRun) {
-    fs::path out = fs::temp_directory_path() / "skidline_artgen_again";
-    fs::remove_all(out);
+    // A folder of its own: other test runs may paint at the same time.
+    std::string pattern = (fs::temp_directory_path() / "skidline-artgen-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path out = pattern;
     std::string command = std::string("\"") + SKIDLINE_ARTGEN_TOOL + "\" --out \"" + out.string() +
                           "\" --font \"" + SKIDLINE_CARTOON_FONT + "\" > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);

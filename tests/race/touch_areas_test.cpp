@@ -50,5 +50,26 @@ TEST_F(TouchAreasTest, TheArrowAreasSteerAndTheReverseButtonShowsTheGear) {
     EXPECT_FLOAT_EQ(reverse.alpha, 1);
 }
 
+// Keys drive: the pictures fade out of the way within 400 ms (still touchable); the first touch
+// brings them back at once.
+TEST_F(TouchAreasTest, TheControlsFadeWhileKeysDriveAndComeBackAtTheFirstTouch) {
+    const auto& acc = control("acc.png");
+    const auto& left = control("arrow.png");
+    const auto& reverse = control("reverse.png");
+    keyDown("up");
+    runFor(200);
+    EXPECT_GT(acc.alpha, 0.3f);
+    EXPECT_LT(acc.alpha, 0.7f);
+    runFor(250);
+    for (const auto* picture : {&acc, &left, &reverse}) EXPECT_FLOAT_EQ(picture->alpha, 0.01f);
+    EXPECT_FLOAT_EQ(control("acc_area").alpha, 0.01f);  // the areas keep taking touches
+    touch(engine::TouchPhase::Began, 2, acc.x, acc.y);
+    runFrames(1);
+    EXPECT_FLOAT_EQ(acc.alpha, 1);
+    EXPECT_FLOAT_EQ(left.alpha, 1);
+    EXPECT_FLOAT_EQ(reverse.alpha, 0.3f);  // the gear's own alpha
+    EXPECT_GT(race()->car().playerSpeed, 0);
+}
+
 }  // namespace
 }  // namespace skidline::race

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,9 +43,9 @@ void PrintTo(const ShotCase& c, std::ostream* out) {
     *out << c.screen << " at " << c.width << "x" << c.height;
 }
 
-class ScreenShotTest : public ::testing::TestWithParam<ShotCase> {
+class ShotFixture : public ::testing::Test {
   protected:
-    ScreenShotTest() {
+    ShotFixture() {
         log.setEcho(false);
         // A folder of its own: test programs run side by side.
         std::string pattern =
@@ -53,13 +54,14 @@ class ScreenShotTest : public ::testing::TestWithParam<ShotCase> {
         folder = pattern;
         std::filesystem::create_directories(folder / "data");
     }
-    ~ScreenShotTest() override {
+    ~ShotFixture() override {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
 
     // The screen, its fade-in over, as the offscreen renderer draws it.
-    std::unique_ptr<Picture> shoot(const ShotCase& c) {
+    std::unique_ptr<Picture> shoot(const ShotCase& c,
+                                   const std::function<void(OffscreenGame&)>& beforeShot = {}) {
         OffscreenGame run(log, c.width, c.height, folder / "data");
         if (!run.engine) {
             ADD_FAILURE() << "no offscreen platform";
@@ -68,6 +70,10 @@ class ScreenShotTest : public ::testing::TestWithParam<ShotCase> {
         run.runFor(100);
         if (std::string(c.screen) != "menu") run.engine->scenes().gotoScene(c.screen);
         run.runFor(1200);
+        if (beforeShot) {
+            beforeShot(run);
+            run.runFor(100);
+        }
         const auto file = folder / (std::string(c.screen) + ".png");
         EXPECT_TRUE(run.platform->saveScreenshot(file));
         // Kept for a look by hand when asked for.
@@ -87,6 +93,8 @@ class ScreenShotTest : public ::testing::TestWithParam<ShotCase> {
     engine::Log log;
     std::filesystem::path folder;
 };
+
+class ScreenShotTest : public ShotFixture, public ::testing::WithParamInterface<ShotCase> {};
 
 // A black frame, a frame still behind the fader, or one with a lone picture has few colours;
 // the pictures, buttons and glyphs of a real screen give many.
@@ -148,6 +156,48 @@ INSTANTIATE_TEST_SUITE_P(Menus, FourThreeMenuTest,
                                            ShotCase{1024, 768, "garage"},
                                            ShotCase{1024, 768, "tracks"}),
                          [](const auto& info) { return std::string(info.param.screen); });
+
+// A key shows the focus ring on the button a player most likely wants: RACE on the main menu,
+// go in the track selection; in the garage buy or drive, and on the car already driven (which
+// has neither) the nearest button to their place, the next-car arrow.
+struct RingCase {
+    ShotCase shot;
+    float buttonX, buttonY;  // content units
+};
+void PrintTo(const RingCase& c, std::ostream* out) {
+    PrintTo(c.shot, out);
+}
+
+class FocusRingTest : public ShotFixture, public ::testing::WithParamInterface<RingCase> {};
+
+TEST_P(FocusRingTest, AKeyShowsItOnTheLikeliestButton) {
+    const RingCase& c = GetParam();
+    auto picture = shoot(c.shot, [](OffscreenGame& run) {
+        run.engine->input().key({"down", engine::KeyPhase::Down});
+        run.engine->input().key({"down", engine::KeyPhase::Up});
+    });
+    ASSERT_TRUE(picture && picture->valid());
+    // Content to pixels: uniform scale, the content area centred.
+    const float scale = std::min(c.shot.width / 1280.0f, c.shot.height / 720.0f);
+    const int px = static_cast<int>((c.buttonX - 640) * scale + c.shot.width / 2.0f);
+    const int py = static_cast<int>((c.buttonY - 360) * scale + c.shot.height / 2.0f);
+    const int reach = static_cast<int>(200 * scale);
+    const auto ringYellow = [](Rgb p) { return p.r > 230 && p.g > 190 && p.g < 240 && p.b < 90; };
+    EXPECT_GT(picture->count(px - reach, py - reach, px + reach, py + reach, ringYellow), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FocusRingTest,
+                         ::testing::Values(RingCase{{1280, 720, "menu2"}, 890, 360},
+                                           RingCase{{1280, 720, "garage"}, 1040, 300},
+                                           RingCase{{1280, 720, "tracks"}, 1020, 580},
+                                           RingCase{{1024, 768, "menu2"}, 890, 360},
+                                           RingCase{{1024, 768, "garage"}, 1040, 300},
+                                           RingCase{{1024, 768, "tracks"}, 1020, 580}),
+                         [](const auto& info) {
+                             return std::string(info.param.shot.screen) + "_" +
+                                    std::to_string(info.param.shot.width) + "x" +
+                                    std::to_string(info.param.shot.height);
+                         });
 
 }  // namespace
 }  // namespace skidline::screens

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app_icon.h"
 #include "artwork.h"
 #include "buttons.h"
 #include "cars.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
             paintControls(art, face);
             paintScreens(art, face);
             paintGlyphs(art, face);
+            paintAppIcons(art);
             Canvas sheet = contactSheet(art, face);
             std::vector<std::pair<const Canvas*, fs::path>> files;
             files.emplace_back(&sheet, out / "contact_sheet.png");

@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "engine/audio/silent_audio_device.h"
 #include "engine/audio/volume.h"
@@ -16,6 +22,32 @@ constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;  // stereo
 constexpr int kBufferFrames = 1024;
 
+bool hasAlsaPlaybackDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("pcmC") && name.ends_with("p")) return true;
+    }
+    return false;
+}
+
+// The drivers to try, quietly, in SDL's order: a driver chosen through SDL_AUDIODRIVER alone;
+// otherwise every driver that can make a sound, those over ALSA only where there is a sound
+// card (with none, ALSA's library prints eight lines of configuration errors before it gives up).
+// An empty name lets SDL choose.
+std::vector<std::string> audioDriversToTry() {
+    if (SDL_getenv("SDL_AUDIODRIVER")) return {""};
+    std::vector<std::string> drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        if (name == "dummy" || name == "disk") continue;
+        const bool overAlsa = name == "alsa" || name == "sndio";  // sndio plays through ALSA
+        if (overAlsa && !hasAlsaPlaybackDevice()) continue;
+        drivers.push_back(name);
+    }
+    return drivers;
+}
+
 // Mix_PlayMusic counts plays, where the device's loops count repeats after the first.
 int musicPlays(int loops) {
     return loops < 0 ? -1 : loops + 1;
@@ -24,21 +56,26 @@ int musicPlays(int loops) {
 }  // namespace
 
 std::unique_ptr<AudioDevice> SdlMixerDevice::open(Log& log) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log.say("no sound output ({}); the game runs silent", SDL_GetError());
-        return std::make_unique<SilentAudioDevice>();
-    }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
-        log.say("no MP3 decoder for sounds: {}", Mix_GetError());
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
-        log.say("no sound output ({}); the game runs silent", Mix_GetError());
+    std::string failure = "no sound driver";
+    for (const std::string& driver : audioDriversToTry()) {
+        if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = fmt::format("{}: {}", driver, SDL_GetError());
+            continue;
+        }
+        if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+            log.say("no MP3 decoder for sounds: {}", Mix_GetError());
+        if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) == 0) {
+            // Channel 0 stays unused so that the game's channel numbers are the mixer's.
+            Mix_AllocateChannels(kChannels + 1);
+            return std::unique_ptr<AudioDevice>(new SdlMixerDevice(log));
+        }
+        failure = fmt::format("{}: {}", driver, Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return std::make_unique<SilentAudioDevice>();
     }
-    // Channel 0 stays unused so that the game's channel numbers are the mixer's.
-    Mix_AllocateChannels(kChannels + 1);
-    return std::unique_ptr<AudioDevice>(new SdlMixerDevice(log));
+    log.say("no sound output ({}); the game runs silent", failure);
+    return std::make_unique<SilentAudioDevice>();
 }
 
 SdlMixerDevice::SdlMixerDevice(Log& log) : log_(log) {

@@ -26,7 +26,7 @@ struct TapEvent {
 enum class KeyPhase { Down, Up };
 
 // Key names: "back" (Escape, the Android back key), letters by their lower-case letter ("s"),
-// digits, "up", "down", "left", "right", "enter", "space", "backspace", "tab", "f11", and
+// digits, "up", "down", "left", "right", "enter", "space", "backspace", "tab", "f11", "f12", and
 // "gamepad:<button>" for controller buttons. Auto-repeat is not reported.
 struct KeyEvent {
     std::string name;

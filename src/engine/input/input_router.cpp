@@ -31,6 +31,11 @@ void InputRouter::touch(TouchPhase phase, int id, float x, float y, double now) 
         under.push_back(object->shared_from_this());
 
     TouchEvent event{phase, id, x, y, start.xStart, start.yStart, nullptr};
+    if (phase == TouchPhase::Began)
+        touchObservers_.dispatch([&](auto& observer) {
+            observer(event);
+            return false;
+        });
     size_t handledBy = under.size();  // past the end: no object handled it
     for (size_t i = 0; i < under.size(); ++i) {
         if (!under[i]->hasTouchHandlers()) continue;

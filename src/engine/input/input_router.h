@@ -30,6 +30,11 @@ class InputRouter {
     Subscription onTouch(std::function<bool(const TouchEvent&)> handler);  // screen-wide
     Subscription onTap(std::function<bool(const TapEvent&)> handler);      // screen-wide
     Subscription onKey(std::function<bool(const KeyEvent&)> handler);
+    // Sees the start of every touch the router takes, before it is routed and whatever
+    // handles it: for code that only needs to know a finger or the mouse is in use.
+    Subscription observeTouchStarts(std::function<void(const TouchEvent&)> observer) {
+        return touchObservers_.add(std::move(observer));
+    }
 
     // The mouse wheel at content point (x, y), in notches: positive dy is turned away from the
     // user (scrolls up). Listeners are asked in the order installed until one handles it.
@@ -61,6 +66,7 @@ class InputRouter {
     HandlerList<std::function<bool(const TapEvent&)>> tapHandlers_;
     HandlerList<std::function<bool(const KeyEvent&)>> keyHandlers_;
     HandlerList<std::function<bool(float, float, float)>> wheelHandlers_;
+    HandlerList<std::function<void(const TouchEvent&)>> touchObservers_;
     std::function<bool(const KeyEvent&)> keyFilter_;
     std::map<int, Active> active_;
     std::map<std::string, bool> held_;

@@ -43,6 +43,9 @@ class Platform {
     virtual std::shared_ptr<Texture> captureFrame() { return nullptr; }
     virtual bool canRender() const = 0;
 
+    // The window's icon, from a PNG file; platforms without a window ignore it. False, with
+    // one console line, when the picture cannot be read.
+    virtual bool setWindowIcon(const std::filesystem::path&) { return true; }
     virtual void setFullscreen(bool) {}
     virtual bool fullscreen() const { return false; }
     virtual void startTextInput() {}

@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{SDLK_RIGHT, "right"}, KeyCase{SDLK_RETURN, "enter"},
                       KeyCase{SDLK_KP_ENTER, "enter"}, KeyCase{SDLK_SPACE, "space"},
                       KeyCase{SDLK_BACKSPACE, "backspace"}, KeyCase{SDLK_TAB, "tab"},
-                      KeyCase{SDLK_F11, "f11"}),
+                      KeyCase{SDLK_F11, "f11"}, KeyCase{SDLK_F12, "f12"}),
     [](const auto& info) {
         return std::string(info.param.name) + "_" + std::to_string(info.index);
     });

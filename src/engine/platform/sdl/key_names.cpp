@@ -28,6 +28,8 @@ std::string keyName(SDL_Keycode key) {
             return "tab";
         case SDLK_F11:
             return "f11";
+        case SDLK_F12:
+            return "f12";
         default:
             return "";
     }

@@ -257,6 +257,18 @@ std::shared_ptr<Texture> SdlPlatform::captureFrame() {
     return frame ? Texture::adopt(frame, "captured frame") : nullptr;
 }
 
+bool SdlPlatform::setWindowIcon(const std::filesystem::path& png) {
+    if (!window_) return true;
+    SDL_Surface* icon = IMG_Load(png.c_str());
+    if (!icon) {
+        log_.say("no window icon: cannot read {} ({})", png.string(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
 void SdlPlatform::setFullscreen(bool on) {
     if (!window_ || on == fullscreen()) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)

@@ -55,6 +55,7 @@ class SdlPlatform : public Platform {
     std::shared_ptr<Texture> captureFrame() override;
     bool canRender() const override { return true; }
 
+    bool setWindowIcon(const std::filesystem::path& png) override;
     void setFullscreen(bool on) override;
     bool fullscreen() const override;
     void startTextInput() override { SDL_StartTextInput(); }
