@@ -1,40 +1,53 @@
 #include "kit/board_server.h"
 
+#include "engine/web/test_certificates.h"
+
 #include <algorithm>
 #include <chrono>
 
 namespace skidline::testing {
 
-BoardServer::BoardServer() {
-    server_.set_keep_alive_timeout(1);
+BoardServer::BoardServer() : server_(std::make_unique<httplib::Server>()), scheme_("http") {
+    start();
+}
+
+BoardServer::BoardServer(const TestCertificates& certificates)
+    : server_(std::make_unique<httplib::SSLServer>(certificates.serverCertificate(),
+                                                   certificates.serverKey())),
+      scheme_("https") {
+    start();
+}
+
+void BoardServer::start() {
+    server_->set_keep_alive_timeout(1);
     const std::string write = std::string("/lb/") + kPrivateCode;
-    server_.Get(write + R"(/add/([^/]+)/([^/]+)/1/([^/]*))",
-                [this](const httplib::Request& q, httplib::Response& r) {
-                    record(q);
-                    if (answerBadly(r, false)) return;
-                    std::lock_guard lock(mutex_);
-                    const long score = std::stol(q.matches[2]);
-                    Entry& entry = entries_[q.matches[1]];
-                    entry.name = q.matches[3];
-                    entry.score = std::max(entry.score, score);
-                    r.set_content("OK", "text/plain");
-                });
-    server_.Get(write + R"(/delete/([^/]+))",
-                [this](const httplib::Request& q, httplib::Response& r) {
-                    record(q);
-                    if (answerBadly(r, false)) return;
-                    std::lock_guard lock(mutex_);
-                    entries_.erase(q.matches[1]);
-                    r.set_content("OK", "text/plain");
-                });
-    server_.Get(std::string("/lb/") + kPublicCode + "/json",
-                [this](const httplib::Request& q, httplib::Response& r) {
-                    record(q);
-                    if (answerBadly(r, true)) return;
-                    r.set_content(boardJson(), "application/json");
-                });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server_->Get(write + R"(/add/([^/]+)/([^/]+)/1/([^/]*))",
+                 [this](const httplib::Request& q, httplib::Response& r) {
+                     record(q);
+                     if (answerBadly(r, false)) return;
+                     std::lock_guard lock(mutex_);
+                     const long score = std::stol(q.matches[2]);
+                     Entry& entry = entries_[q.matches[1]];
+                     entry.name = q.matches[3];
+                     entry.score = std::max(entry.score, score);
+                     r.set_content("OK", "text/plain");
+                 });
+    server_->Get(write + R"(/delete/([^/]+))",
+                 [this](const httplib::Request& q, httplib::Response& r) {
+                     record(q);
+                     if (answerBadly(r, false)) return;
+                     std::lock_guard lock(mutex_);
+                     entries_.erase(q.matches[1]);
+                     r.set_content("OK", "text/plain");
+                 });
+    server_->Get(std::string("/lb/") + kPublicCode + "/json",
+                 [this](const httplib::Request& q, httplib::Response& r) {
+                     record(q);
+                     if (answerBadly(r, true)) return;
+                     r.set_content(boardJson(), "application/json");
+                 });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
 }
 
 BoardServer::~BoardServer() {
@@ -47,16 +60,16 @@ void BoardServer::stop() {
         stopped_ = true;
     }
     stopping_.notify_all();
-    server_.stop();
+    server_->stop();
     if (thread_.joinable()) thread_.join();
 }
 
 std::string BoardServer::writeUrl() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/lb/" + kPrivateCode;
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + "/lb/" + kPrivateCode;
 }
 
 std::string BoardServer::readUrl() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/lb/" + kPublicCode + "/json";
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + "/lb/" + kPublicCode + "/json";
 }
 
 void BoardServer::setMode(Mode mode) {

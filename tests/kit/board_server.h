@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace skidline::testing {
+
+class TestCertificates;
 
 class BoardServer {
   public:
@@ -28,10 +31,12 @@ class BoardServer {
     static constexpr const char* kPublicCode = "8de95ce688835cef54ba2db4";
 
     BoardServer();
+    // Over HTTPS with the certificate of `certificates`, which must outlive the server.
+    explicit BoardServer(const TestCertificates& certificates);
     ~BoardServer();
 
-    std::string writeUrl() const;  // http://127.0.0.1:PORT/lb/<private code>
-    std::string readUrl() const;   // http://127.0.0.1:PORT/lb/<public code>/json
+    std::string writeUrl() const;  // SCHEME://127.0.0.1:PORT/lb/<private code>
+    std::string readUrl() const;   // SCHEME://127.0.0.1:PORT/lb/<public code>/json
 
     void setMode(Mode mode);
     // The board's answer, given whole instead of made from the entries.
@@ -49,8 +54,10 @@ class BoardServer {
     std::string boardJson() const;
     bool answerBadly(httplib::Response& r, bool isFetch);
     void record(const httplib::Request& q);
+    void start();
 
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
+    std::string scheme_;
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;

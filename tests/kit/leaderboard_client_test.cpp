@@ -1,6 +1,7 @@
 // The leaderboard client in the real game against a local service: identity, the request
 // chain, the board's rows, renaming and every failure.
 
+#include "engine/web/test_certificates.h"
 #include "kit/leaderboard_fixture.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,57 @@ TEST_F(LeaderboardClientTest, ARenameDeletesFirstThenAddsTheGreaterScore) {
     EXPECT_EQ(overlay().rows()[0].rank, "1.  Skid99");
 }
 
+TEST_F(LeaderboardClientTest, ARenameWhoseDeleteFailsKeepsTheNameAndOnlyAddsNextTime) {
+    webLimits.totalTimeoutMs = 1500;
+    launch();
+    const std::string id = ld().playerID();
+    ASSERT_TRUE(showBoard(30));
+    server.setMode(Mode::Stall);
+    tapButton("CHANGE NAME");
+    runFor(150);
+    overlay().textField()->type("Skid99");
+    overlay().textField()->submit();
+    ASSERT_TRUE(stepUntil([this] { return openAlert().has_value(); }));
+    EXPECT_TRUE(log.contains("Deleting score failed. Response from server: "));
+    pressAlertButton("OK");
+    runFor(300);
+    EXPECT_TRUE(ld().ok());
+    EXPECT_EQ(ld().playerName(), "Skid99");
+    EXPECT_EQ(nlohmann::json::parse(fileText("dreamlo.txt"))["playerName"].dump(), "\"Skid99\"");
+
+    server.setMode(Mode::Normal);
+    const size_t before = server.requests().size();
+    ASSERT_TRUE(showBoard(30));
+    EXPECT_EQ(server.requests()[before],
+              std::string("/lb/") + server.kPrivateCode + "/add/" + id + "/30/1/Skid99");
+}
+
+// ---- HTTPS ---------------------------------------------------------------------------------
+
+TEST_F(LeaderboardClientTest, AnHttpsBoardIsUsedOnlyWithACertificateThatChecksOut) {
+    testing::TestCertificates certificates;
+    ASSERT_TRUE(certificates.ok());
+    testing::BoardServer secure(certificates);
+    beforeStartUp = [&](app::Game& g) {
+        g.edit.dreamloPrivate = secure.writeUrl();
+        g.edit.dreamloPublic = secure.readUrl();
+        g.deviceId = [this] { return deviceId; };
+    };
+    for (bool trusted : {true, false}) {
+        SCOPED_TRACE(trusted ? "trusted" : "unknown authority");
+        const auto authority = dataDir / "authority.pem";
+        ASSERT_TRUE(certificates.writeAuthority(authority));
+        webLimits.certificateAuthorities = trusted ? authority.string() : "";
+        launch();
+        ld().getScores(7);
+        ASSERT_TRUE(stepUntil([this] { return openAlert() || overlay().tableShown(); }));
+        EXPECT_EQ(overlay().tableShown(), trusted);
+        EXPECT_EQ(openAlert().has_value(), !trusted);
+        if (!trusted) pressAlertButton("OK");
+    }
+    EXPECT_EQ(secure.requests().size(), 2u) << "the untrusted server is never asked";
+}
+
 // ---- failures ------------------------------------------------------------------------------
 
 struct Failure {
@@ -249,15 +301,16 @@ struct Failure {
     Mode mode;
     bool stopServer;
     long totalLimitMs;
+    const char* told;  // part of what the alert says
 };
 
 TEST_F(LeaderboardClientTest, EveryFailureEndsInTheErrorAlertAndAnIdleBoard) {
     const Failure failures[] = {
-        {"refused", Mode::Normal, true, 30000},
-        {"stalled past the limit", Mode::Stall, false, 1500},
-        {"HTTP 500", Mode::Fail500, false, 30000},
-        {"garbage", Mode::Garbage, false, 30000},
-        {"oversized", Mode::Oversized, false, 30000},
+        {"stalled past the limit", Mode::Stall, false, 1500, "timed out"},
+        {"HTTP 500", Mode::Fail500, false, 30000, "board is down"},
+        {"garbage", Mode::Garbage, false, 30000, "<html>"},
+        {"oversized", Mode::Oversized, false, 30000, "larger than"},
+        {"refused (last: the server stays down)", Mode::Normal, true, 30000, "onnect"},
     };
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.what);
@@ -265,10 +318,13 @@ TEST_F(LeaderboardClientTest, EveryFailureEndsInTheErrorAlertAndAnIdleBoard) {
         launch();
         server.setMode(f.mode);
         if (f.stopServer) server.stop();
+        const size_t asked = server.requests().size();
         ld().getScores(50);
         ASSERT_TRUE(stepUntil([this] { return openAlert().has_value(); }));
         EXPECT_EQ(openAlert()->title, "error");
         EXPECT_TRUE(openAlert()->message.starts_with("Response from server: "));
+        EXPECT_NE(openAlert()->message.find(f.told), std::string::npos) << openAlert()->message;
+        EXPECT_EQ(server.requests().size() == asked, f.stopServer) << "the server was asked";
         EXPECT_EQ(openAlert()->buttons, std::vector<std::string>{"OK"});
         EXPECT_FALSE(ld().loading());
         EXPECT_FALSE(overlay().backgroundShown());
@@ -278,6 +334,8 @@ TEST_F(LeaderboardClientTest, EveryFailureEndsInTheErrorAlertAndAnIdleBoard) {
             EXPECT_EQ(line.find(server.kPrivateCode), std::string::npos) << line;
             EXPECT_EQ(line.find("/lb/"), std::string::npos) << line;
         }
+        EXPECT_EQ(openAlert()->message.find(server.kPrivateCode), std::string::npos);
+        EXPECT_EQ(harness->dump("failed").dump().find(server.kPrivateCode), std::string::npos);
         pressAlertButton("OK");
         server.setMode(Mode::Normal);
     }
