@@ -1,6 +1,7 @@
 // The Back key (Escape on a desktop) through a running game, screen by screen.
 
 #include "app/back_key.h"
+#include "kit/achievements.h"
 #include "stub_screens.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,20 @@ TEST_F(BackKeyTest, BackDuringThePauseAlertOnlyClosesIt) {
     EXPECT_EQ(game->gameState, "paused");
     pressKey("back");
     EXPECT_TRUE(openAlert());
+}
+
+// An open overlay of the kit (here the achievements list; the leaderboard's own tests show the
+// same with the board) takes the Back key alone, and keeps it for 300 ms after it closed.
+TEST_F(BackKeyTest, BusyOverlayTakesTheKeyAlone) {
+    engine->scenes().gotoScene("tracks");
+    game->loadAchievements().show();
+    EXPECT_TRUE(pressKey("back"));
+    runFor(1000);
+    EXPECT_EQ(scene(), "tracks");
+    EXPECT_TRUE(game->overlaysIdle());
+    EXPECT_TRUE(pressKey("back"));
+    runFor(kFadeMs);
+    EXPECT_EQ(scene(), "menu2");
 }
 
 TEST_F(BackKeyTest, EveryKeyEventIsLoggedAndOtherKeysPassOn) {

@@ -12,6 +12,7 @@ namespace skidline::kit::leaderboard {
 namespace {
 
 constexpr const char* kScrollFirst = "scroll 1st";
+const std::string kMissing = "###";  // shown for a name or score the board left empty
 constexpr const char* kScrollYou = "scroll you";
 constexpr double kSquareHalfLifeMs = 100;  // grows over the first half, shrinks over the second
 constexpr float kSquarePulse = 1.3f;
@@ -142,7 +143,9 @@ void LeaderboardOverlay::drawScores() {
     for (size_t i = 0; i < entries.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
         const bool own = client_.isOwnRow(row, entries[i]);
-        rows_.push_back({std::to_string(row) + ".  " + entries[i].name, entries[i].score, own});
+        const std::string& name = entries[i].name.empty() ? kMissing : entries[i].name;
+        rows_.push_back({std::to_string(row) + ".  " + name,
+                         entries[i].score.empty() ? kMissing : entries[i].score, own});
         table_->insertRow({.height = kRowHeight,
                            .color = own ? style.bgColor2 : style.bgColor,
                            .pressedColor = own ? style.bgColor : style.bgColor2});
@@ -183,23 +186,17 @@ void LeaderboardOverlay::renderRow(int index, engine::Group& row, float width, f
     const ShownRow& shown = rows_[static_cast<size_t>(index)];
     const engine::Color textColor = shown.own ? style.textColor2 : style.textColor;
 
-    std::string rank = shown.rank;
     const ScoreEntry& entry = client_.scoresTable()[static_cast<size_t>(index)];
-    if (entry.name.empty()) {
-        client_.log_.say("problem getting the name");
-        rank = std::to_string(index + 1) + ".  ###";
-    }
+    if (entry.name.empty()) client_.log_.say("problem getting the name");
+    const std::string& rank = shown.rank;
     auto rankText = makeText(rank, v.fitText(rank, style.font, style.textSize, 55), textColor);
     rankText->anchorX = 0;
     rankText->x = 0.1f * v.w;
     rankText->y = height / 2;
     row.insert(rankText);
 
-    std::string score = shown.score;
-    if (score.empty()) {
-        client_.log_.say("problem getting score");
-        score = "###";
-    }
+    if (entry.score.empty()) client_.log_.say("problem getting score");
+    const std::string& score = shown.score;
     auto scoreText = makeText(score, v.fitText(score, style.font, style.textSize, 25), textColor);
     scoreText->anchorX = 1;
     scoreText->x = 0.9f * v.w;
