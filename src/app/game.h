@@ -42,6 +42,7 @@ namespace skidline::kit {
 class Values;
 class Ad;
 class Achievements;
+class NewsSource;
 namespace leaderboard {
 class Dreamlo;
 }
@@ -91,7 +92,10 @@ class Game {
     std::shared_ptr<engine::Rect> fader;  // made by the title screen (makeFader), never removed
     std::string gameState = "waiting";    // the race: "waiting", "playing", "paused"
     std::shared_ptr<tracks::Level> myLevel;
-    std::shared_ptr<kit::Values> values;            // tovLib.values
+    std::shared_ptr<kit::Values> values;  // tovLib.values
+    // What the in-house interstitial shows: the game's news, given by the screens when they
+    // are registered (none: the interstitial shows its picture).
+    std::shared_ptr<kit::NewsSource> news;
     std::shared_ptr<kit::Ad> ad;                    // tovLib.ad, only when edit.adsActive
     std::shared_ptr<kit::leaderboard::Dreamlo> ld;  // tovLib.dreamlo, loaded by start-up
     // tovLib.achievements: no screen of the game uses it; loadAchievements() makes it on

@@ -65,7 +65,7 @@ void startUp(Game& game) {
     // No ad network is reachable from a desktop: our own interstitial stands in for one.
     if (game.edit.adsActive)
         game.ad = std::make_shared<kit::Ad>(
-            game.engine, std::make_unique<kit::InHouseInterstitial>(game.engine));
+            game.engine, std::make_unique<kit::InHouseInterstitial>(game.engine, game.news.get()));
     loadLeaderboard(game);
     // A desktop has no status bar to hide; a phone platform would hide it here. Its window
     // shows the game's icon instead of a generic one.

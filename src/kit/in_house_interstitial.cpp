@@ -21,7 +21,13 @@ bool wellFormedKey(const std::string& key) {
 
 }  // namespace
 
-InHouseInterstitial::InHouseInterstitial(engine::Engine& engine) : engine_(engine) {}
+InHouseInterstitial::InHouseInterstitial(engine::Engine& engine, NewsSource* news)
+    : engine_(engine), news_(news) {}
+
+bool InHouseInterstitial::isLoaded() const {
+    if (!ready_) return false;
+    return news_ ? news_->hasNews() : loaded_ != nullptr;
+}
 
 InHouseInterstitial::~InHouseInterstitial() {
     engine_.animator().cancelTimer(startTimer_);
@@ -54,12 +60,13 @@ void InHouseInterstitial::loadLater() {
 }
 
 void InHouseInterstitial::load() {
+    ready_ = true;
     // A missing image is told on the console by the resources; nothing is loaded then.
-    loaded_ = engine_.resources().image(kImage);
+    if (!news_) loaded_ = engine_.resources().image(kImage);
 }
 
 void InHouseInterstitial::show() {
-    if (!loaded_ || view_) return;
+    if (!isLoaded() || view_) return;
     const engine::ContentMetrics& screen = engine_.stage().metrics();
     const float centreX = screen.contentWidth / 2, centreY = screen.contentHeight / 2;
 
@@ -75,10 +82,17 @@ void InHouseInterstitial::show() {
     whileShown_ += backdrop->onTap([](const engine::TapEvent&) { return true; });
     view_->insert(backdrop);
 
-    auto advert = engine::Image::make(loaded_, screen.contentWidth, screen.contentHeight);
-    advert->x = centreX;
-    advert->y = centreY;
-    view_->insert(advert);
+    if (news_) {
+        auto card = engine::Group::make();
+        card->name = "news";
+        view_->insert(card);
+        news_->drawNext(card);
+    } else {
+        auto advert = engine::Image::make(loaded_, screen.contentWidth, screen.contentHeight);
+        advert->x = centreX;
+        advert->y = centreY;
+        view_->insert(advert);
+    }
 
     if (testMode_) {
         engine::ui::TextLayout layout(engine_.resources(), "cartoon", 28);
@@ -107,6 +121,7 @@ void InHouseInterstitial::show() {
     engine_.stage().overlayLayer()->insert(view_);
     // Each interstitial is shown once.
     loaded_ = nullptr;
+    ready_ = false;
 }
 
 void InHouseInterstitial::close() {

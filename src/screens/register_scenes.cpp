@@ -2,6 +2,7 @@
 
 #include "screens/garage_scene.h"
 #include "screens/main_menu_scene.h"
+#include "screens/news_cards.h"
 #include "screens/title_scene.h"
 #include "screens/track_select_scene.h"
 
@@ -24,6 +25,8 @@ void registerScenes(app::Game& game) {
     add<MainMenuScene>(game);
     add<GarageScene>(game);
     add<TrackSelectScene>(game);
+    // The interstitial on the way into the track selection tells the game's news.
+    game.news = std::make_shared<NewsCards>(game);
 }
 
 }  // namespace skidline::screens

@@ -279,13 +279,35 @@ TEST_F(TrackSelectAdTest, TheFirstVisitShowsAnAdAndTheNextMinuteShowsNone) {
     closeAd();
     ASSERT_FALSE(game->ad->showing());
 
-    // 55 s of frames later the ad is ready again but not yet due.
+    // 55 s of frames later news is waiting (a car the player can now afford) but the next
+    // interstitial is not yet due.
+    game->playerData.coins = 5000;
     runFor(55000);
     visitTracks();
     EXPECT_FALSE(game->ad->showing());
     runFor(6000);
     visitTracks();
     EXPECT_TRUE(game->ad->showing());
+    EXPECT_TRUE(showsText("a new car for you!"));
+}
+
+// The interstitial is the game's news: once every card has been seen there is nothing to
+// show, whatever the pacing allows, until something new happens.
+TEST_F(TrackSelectAdTest, SeenNewsIsNotShownAgain) {
+    runFor(2000);
+    engine->scenes().gotoScene("tracks");
+    ASSERT_TRUE(game->ad->showing());
+    EXPECT_TRUE(showsText("racing tip"));  // a new player's only news
+    closeAd();
+    runFor(61000);
+    visitTracks();
+    EXPECT_FALSE(game->ad->showing());
+    EXPECT_TRUE(log.contains("ad not loaded yet"));
+    // Winning unlocks a race: that is news again.
+    game->playerData.var.set(2, 1);
+    visitTracks();
+    EXPECT_TRUE(game->ad->showing());
+    EXPECT_TRUE(showsText("new race unlocked!"));
 }
 
 TEST_F(TrackSelectAdTest, AVisitBeforeAnAdIsReadyTriesAgainNextTime) {
