@@ -255,6 +255,7 @@ void LeaderboardOverlay::removeAll() {
 }
 
 void LeaderboardOverlay::changePlayerName() {
+    if (textField_ || !table_) return;  // one entry at a time, and only over the table
     const Values& v = client_.services_.values;
     client_.state_.set(kTexting);
     bgText_ = makeScreenCover(v, client_.style().bgColor);
