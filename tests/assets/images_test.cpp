@@ -289,7 +289,8 @@ namespace rp = skidline::roadpieces;
 
 TEST(AssetRoad, AsphaltCoversExactlyTheSensorArea) {
     // Sampled on a grid, away from the outline where anti-aliasing blends: solid asphalt
-    // where the track's sensor body is, nothing where it is not.
+    // where the piece's drawn road is, nothing where it is not (the track checks hold the
+    // coarser sensor body to that road).
     for (const rp::Piece& piece : rp::makePieces()) {
         SCOPED_TRACE(piece.file);
         Image image = load(piece.file);

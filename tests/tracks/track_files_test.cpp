@@ -15,6 +15,7 @@
 
 #include "common/road_pieces.h"
 #include "trackgen/generator.h"
+#include "trackgen/reach.h"
 #include "trackgen/track_catalogue.h"
 #include "tracks/level_files.h"
 #include "tracks/level_keys.h"
@@ -207,16 +208,16 @@ TEST(AssetTable, BodiesReportTheContactsTheRaceCounts) {
     }
 }
 
-TEST(AssetTable, RoadPieceBodiesAreTheDrawnAsphalt) {
+TEST(AssetTable, RoadPieceBodiesAreTheirSensorParts) {
     auto assets = readAssets();
     for (auto& piece : roadpieces::makePieces()) {
         SCOPED_TRACE(piece.key);
         const Physics& p = assets.at(piece.key).physics;
         EXPECT_EQ(p.bodyType, keys::kBodyStatic);
         EXPECT_TRUE(p.sensor);
-        ASSERT_EQ(p.shapes.size(), piece.asphalt.size());
-        for (size_t i = 0; i < piece.asphalt.size(); ++i) {
-            const auto& part = piece.asphalt[i];
+        ASSERT_EQ(p.shapes.size(), piece.sensor.size());
+        for (size_t i = 0; i < piece.sensor.size(); ++i) {
+            const auto& part = piece.sensor[i];
             const Shape& s = p.shapes[i];
             if (part.radius > 0) {
                 EXPECT_EQ(s.kind, keys::kShapeRound);
@@ -231,6 +232,51 @@ TEST(AssetTable, RoadPieceBodiesAreTheDrawnAsphalt) {
                 EXPECT_NEAR(s.vertices[2 * k + 1], part.polygon[k].y, 0.001);
             }
         }
+    }
+}
+
+// A road piece's body is coarser than its picture, to keep the physics step cheap, but a car is
+// still on the road wherever the player sees asphalt, and off it no more than 6 units past the
+// drawn outer edge of a bend and 28 units past its inner edge; every bend has far fewer parts
+// than its drawing.
+TEST(AssetTable, RoadPieceBodiesFollowTheDrawnAsphalt) {
+    auto assets = readAssets();
+    for (auto& piece : roadpieces::makePieces()) {
+        SCOPED_TRACE(piece.key);
+        roadpieces::Piece body = piece;
+        body.asphalt.clear();
+        for (const Shape& s : assets.at(piece.key).physics.shapes) {
+            roadpieces::AsphaltPart part;
+            part.radius = s.kind == keys::kShapeRound ? s.radius : 0;
+            for (size_t k = 0; k + 1 < s.vertices.size(); k += 2)
+                part.polygon.push_back({s.vertices[k], s.vertices[k + 1]});
+            body.asphalt.push_back(part);
+        }
+        const bool bend = piece.key == "2_png" || piece.key == "3_png" || piece.key == "5_png";
+        if (bend) {
+            EXPECT_LE(body.asphalt.size() * 4, piece.asphalt.size());
+        }
+        // Whether any point within `r` of p is (or is not) on the given road.
+        auto near = [](const roadpieces::Piece& road, roadpieces::Point p, double r, bool on) {
+            for (int k = 0; k < 32; ++k) {
+                double a = k * 3.14159265358979 / 16;
+                roadpieces::Point q{p.x + r * std::cos(a), p.y + r * std::sin(a)};
+                if (roadpieces::onAsphalt(road, q) == on) return true;
+            }
+            return false;
+        };
+        // Sampled off the parts' joints: the file's vertices are rounded to a thousandth, so a
+        // point exactly on a joint may fall between two parts.
+        int missed = 0, over = 0;
+        for (double y = 0.37 - piece.height / 2.0; y <= piece.height / 2.0; y += 4)
+            for (double x = 0.61 - piece.width / 2.0; x <= piece.width / 2.0; x += 4) {
+                bool drawn = roadpieces::onAsphalt(piece, {x, y});
+                bool sensed = roadpieces::onAsphalt(body, {x, y});
+                if (drawn && !sensed) ++missed;
+                if (sensed && !drawn && !near(piece, {x, y}, 28.5, true)) ++over;
+            }
+        EXPECT_EQ(missed, 0) << "asphalt the body misses";
+        EXPECT_EQ(over, 0) << "body more than 28 units off the asphalt";
     }
 }
 
@@ -645,6 +691,54 @@ TEST_P(TrackFile, OpponentLapsWithoutRunningIntoAnything) {
                                      << r.firstTouchAt.x << ", " << r.firstTouchAt.y << ")";
         EXPECT_LT(r.longestLegMs, 12000);
     }
+}
+
+std::vector<trackgen::reach::Shape> shapesOf(const Body& body) {
+    std::vector<trackgen::reach::Shape> shapes;
+    for (auto& polygon : body.polygons) {
+        trackgen::reach::Shape s;
+        for (auto& p : polygon) s.polygon.push_back({p.x, p.y});
+        shapes.push_back(s);
+    }
+    for (auto& c : body.circles) {
+        trackgen::reach::Shape s;
+        s.centre = {c.centre.x, c.centre.y};
+        s.radius = c.radius;
+        shapes.push_back(s);
+    }
+    return shapes;
+}
+
+// A car at the start, with the blockade standing, cannot get to the finish line by any drive,
+// on the road or off it, without first touching the unlock bar; the road ahead stays open.
+TEST_P(TrackFile, IsSealedRoundTheFinishLine) {
+    Track t(GetParam());
+    trackgen::reach::Scene scene;
+    scene.start = {t.start().x, t.start().y};
+    scene.firstWaypoint = {t.loop.front().x, t.loop.front().y};
+    auto add = [](std::vector<trackgen::reach::Shape>& to, const Body& body) {
+        auto shapes = shapesOf(body);
+        to.insert(to.end(), shapes.begin(), shapes.end());
+    };
+    for (auto& body : t.roadBodies()) add(scene.others, body);
+    for (auto& o : t.level.layer(key(keys::kLayerObjects)).objects) {
+        const Physics& p = t.assets.at(o.assetName).physics;
+        Body body = bodyOf(o, p);
+        if (o.name == keys::kUnlockBar)
+            add(scene.unlock, body);
+        else if (o.name == keys::kFinishLine)
+            add(scene.finish, body);
+        else if (o.name == keys::kBlockade || (isSolid(p) && touchesCar(p, kPlayer)))
+            add(scene.solids, body);
+        else
+            add(scene.others, body);
+    }
+    auto region = trackgen::reach::reachRegion(scene);
+    EXPECT_FALSE(region.touchesFinish)
+        << "reached near the finish line at (" << region.finishTouchedAt.x << ", "
+        << region.finishTouchedAt.y << ")";
+    EXPECT_TRUE(region.holdsFirstWaypoint);
+    EXPECT_GT(region.area, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveTracks, TrackFile, ::testing::Range(1, 6),

@@ -15,53 +15,6 @@ namespace rp = skidline::roadpieces;
 
 namespace {
 
-// How far in from the road's side the soft edge reaches, and how dark it gets at the side.
-constexpr double kEdgeReach = 12;
-constexpr double kEdgeDarkening = 0.24;
-
-struct Segment {
-    rp::Point a, b;
-};
-
-double distanceToSegment(const Segment& s, double x, double y) {
-    double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
-    double length2 = dx * dx + dy * dy;
-    double t = length2 > 0 ? ((x - s.a.x) * dx + (y - s.a.y) * dy) / length2 : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    double px = s.a.x + t * dx - x, py = s.a.y + t * dy - y;
-    return std::sqrt(px * px + py * py);
-}
-
-bool pointOnSegment(const rp::Point& p, const Segment& s) {
-    return distanceToSegment(s, p.x, p.y) < 0.5;
-}
-
-// The road's sides: polygon edges on the outline of the asphalt that are not its open ends
-// (where the centre line leaves the piece and the next piece overlaps). A circle (the joint
-// patch) has no sides: its whole rim lies across the road wherever it is laid.
-std::vector<Segment> roadSides(const rp::Piece& piece) {
-    std::vector<Segment> sides;
-    const rp::Point& start = piece.centreLine.front();
-    const rp::Point& end = piece.centreLine.back();
-    for (const rp::AsphaltPart& part : piece.asphalt) {
-        const auto& v = part.polygon;
-        for (size_t i = 0; i < v.size(); ++i) {
-            Segment s{v[i], v[(i + 1) % v.size()]};
-            if (pointOnSegment(start, s) || pointOnSegment(end, s)) continue;
-            // An edge shared with a neighbouring part has asphalt on both sides.
-            double mx = (s.a.x + s.b.x) / 2, my = (s.a.y + s.b.y) / 2;
-            double nx = s.b.y - s.a.y, ny = s.a.x - s.b.x;
-            double n = std::sqrt(nx * nx + ny * ny);
-            nx /= n;
-            ny /= n;
-            bool asphaltBothSides = rp::onAsphalt(piece, {mx + 1.5 * nx, my + 1.5 * ny}) &&
-                                    rp::onAsphalt(piece, {mx - 1.5 * nx, my - 1.5 * ny});
-            if (!asphaltBothSides) sides.push_back(s);
-        }
-    }
-    return sides;
-}
-
 // Polygon parts all wound the same way, so one fill of the whole path covers their union
 // with no seams along shared edges.
 void asphaltPath(cairo_t* cr, const rp::Piece& piece) {
@@ -113,7 +66,6 @@ void paintPiece(Canvas& canvas, const rp::Piece& piece, uint32_t seed) {
     cairo_fill(mask.cr());
     mask.flush();
 
-    std::vector<Segment> sides = roadSides(piece);
     canvas.flush();
     for (int py = 0; py < piece.height; ++py) {
         const uint8_t* coverage = mask.data() + static_cast<size_t>(py) * mask.stride();
@@ -126,18 +78,8 @@ void paintPiece(Canvas& canvas, const rp::Piece& piece, uint32_t seed) {
             }
             double x = px + 0.5 - ox, y = py + 0.5 - oy;
             Color c = asphaltAt(x, y, seed);
-            double d = kEdgeReach;
-            for (const Segment& s : sides) {
-                // Most pixels lie far from most sides: a box test spares the exact distance.
-                if (x < std::min(s.a.x, s.b.x) - kEdgeReach ||
-                    x > std::max(s.a.x, s.b.x) + kEdgeReach ||
-                    y < std::min(s.a.y, s.b.y) - kEdgeReach ||
-                    y > std::max(s.a.y, s.b.y) + kEdgeReach)
-                    continue;
-                d = std::min(d, distanceToSegment(s, x, y));
-            }
-            double edge = 1 - smoothstep(0, kEdgeReach, d);
-            c = c.darker(kEdgeDarkening * edge * edge);
+            // No darkened sides: pieces overlap wherever they join, and a side drawn over the
+            // next piece's asphalt would show as a seam.
             c.a = coverage[px] / 255.0;
             out[px] = packPremultiplied(c);
         }

@@ -69,7 +69,7 @@ AssetEntry car(std::string file, const std::vector<roadpieces::Point>& outline, 
 AssetEntry roadPiece(const roadpieces::Piece& piece) {
     AssetEntry e = entry(piece.file, piece.width, piece.height);
     e.physics.isSensor = true;
-    for (auto& part : piece.asphalt) {
+    for (auto& part : piece.sensor) {
         if (part.radius > 0) {
             ShapeRecord s = shape("Round", kCategoryRoad, kBothCars);
             s.radius = part.radius;

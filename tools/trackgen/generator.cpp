@@ -6,11 +6,13 @@
 #include <limits>
 #include <stdexcept>
 
+#include "trackgen/asset_table.h"
 #include "trackgen/layout.h"
 #include "trackgen/level_writer.h"
 #include "trackgen/outline.h"
 #include "trackgen/scenery.h"
 #include "trackgen/track_builder.h"
+#include "trackgen/track_seal.h"
 
 namespace skidline::trackgen {
 namespace {
@@ -29,6 +31,18 @@ double shareOf(const std::vector<Vec2>& loop, Vec2 p, double total) {
     return share;
 }
 
+void addWalls(TrackPlan& plan, const Layout& layout) {
+    for (auto& w : layout.walls) {
+        if (w.obstacle.empty()) {
+            plan.bars.push_back({w.at, w.axis, true});
+            continue;
+        }
+        const AssetEntry& asset = findAsset(w.obstacle);
+        plan.obstacles.push_back(
+            {asset.key, {w.at, wrapDegrees(std::round(w.rotation))}, asset.width, asset.height});
+    }
+}
+
 }  // namespace
 
 BuiltTrack buildTrack(const std::filesystem::path& layoutsDir, int number,
@@ -39,6 +53,7 @@ BuiltTrack buildTrack(const std::filesystem::path& layoutsDir, int number,
         Layout layout = readLayout(file);
         BuiltTrack built;
         built.plan = layTrack(layout, track, problems);
+        addWalls(built.plan, layout);
         auto attempt = [&](auto&& work) {
             if (!problems) return work();
             try {
@@ -50,6 +65,11 @@ BuiltTrack buildTrack(const std::filesystem::path& layoutsDir, int number,
         attempt([&] { assignBarriers(built.plan, track, problems != nullptr); });
         attempt([&] { scatterObstacles(built.plan, layout, track); });
         built.level = composeLevel(built.plan, track);
+        built.region = reach::reachRegion(sceneOf(built.level));
+        for (auto& fault : sealFaults(built.region)) {
+            if (!problems) throw std::runtime_error(fault);
+            problems->push_back(fault);
+        }
         return built;
     } catch (const std::exception& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
@@ -124,6 +144,13 @@ std::vector<std::string> describe(const BuiltTrack& built) {
     lines.push_back(fmt::format("  road pieces {} (want {}){}, objects {} (want {}){}",
                                 built.level.layers[1].size(), t.roadObjects, road,
                                 built.level.layers[2].size(), t.obstacleObjects + 3, objects));
+    const reach::Region& region = built.region;
+    lines.push_back(fmt::format(
+        "  reach from the start: {:.2f} million square units, finish line {}, first waypoint {}, "
+        "unlock bar after {:.0f} units ({:.0f} % of the loop)",
+        region.area / 1e6, region.touchesFinish ? "TOUCHED" : "out of reach",
+        region.holdsFirstWaypoint ? "reached" : "NOT REACHED", region.drivingToUnlock,
+        region.drivingToUnlock / total * 100));
     return lines;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "trackgen/level_model.h"
+#include "trackgen/reach.h"
 #include "trackgen/track_plan.h"
 
 namespace skidline::trackgen {
@@ -14,10 +15,12 @@ namespace skidline::trackgen {
 struct BuiltTrack {
     TrackPlan plan;
     Level level;
+    reach::Region region;  // where a car from the start gets to while the blockade stands
 };
 
-// Lays one track from tools/trackgen/layouts/trackN.json. A draft (while authoring) goes on past
-// a wrong number of barriers or obstacles that do not fit, and lists them in `problems`.
+// Lays one track from tools/trackgen/layouts/trackN.json and proves it sealed. A draft (while
+// authoring) goes on past a wrong number of barriers, obstacles that do not fit and a track that
+// is not sealed, and lists them in `problems`.
 BuiltTrack buildTrack(const std::filesystem::path& layoutsDir, int track,
                       std::vector<std::string>* problems = nullptr);
 

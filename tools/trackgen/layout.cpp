@@ -177,7 +177,7 @@ Layout readLayout(const std::filesystem::path& file) {
     if (doc.is_discarded()) throw std::runtime_error(file.string() + ": not valid JSON");
 
     Reader top{file.string()};
-    top.onlyKeys(doc, {"track", "path", "scenery", "comment"});
+    top.onlyKeys(doc, {"track", "path", "walls", "scenery", "comment"});
     Layout layout;
     layout.track = doc.value("track", 0);
     if (!doc.contains("path") || !doc["path"].is_array()) top.fail("no \"path\" list");
@@ -187,6 +187,18 @@ Layout readLayout(const std::filesystem::path& file) {
         LayoutStep step = readStep(r, s);
         step.line = index++;
         layout.path.push_back(std::move(step));
+    }
+    for (auto& w : doc.value("walls", json::array())) {
+        Reader r{file.string() + " wall " + std::to_string(layout.walls.size() + 1)};
+        r.onlyKeys(w, {"at", "axis", "obstacle", "rotation"});
+        if (!w.contains("at") || !w["at"].is_array() || w["at"].size() != 2)
+            r.fail("a wall needs \"at\": [x, y]");
+        Wall wall;
+        wall.at = {w["at"][0].get<double>(), w["at"][1].get<double>()};
+        wall.axis = r.number(w, "axis", 0);
+        wall.obstacle = w.value("obstacle", "");
+        wall.rotation = r.number(w, "rotation", 0);
+        layout.walls.push_back(wall);
     }
     if (doc.contains("scenery")) {
         const json& s = doc["scenery"];

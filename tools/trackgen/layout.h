@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "trackgen/geometry.h"
 #include "trackgen/piece_paths.h"
 
 namespace skidline::trackgen {
@@ -84,9 +85,20 @@ struct Scenery {
     bool edges = false;  // an obstacle against each edge of the box that the road falls short of
 };
 
+// A barrier or solid obstacle placed in level coordinates to close the ring round the finish
+// line (the road from the unlock bar to the blockade), so that no car from the start can get
+// there round the blockade. Walls are kept whatever the spread of the other barriers.
+struct Wall {
+    Vec2 at;
+    double axis = 0;       // a barrier: heading of its long side
+    std::string obstacle;  // or this obstacle asset, at `rotation`
+    double rotation = 0;
+};
+
 struct Layout {
     int track = 0;
     std::vector<LayoutStep> path;
+    std::vector<Wall> walls;
     Scenery scenery;
 };
 

@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +32,7 @@ struct Options {
     fs::path layouts, out, previews;
     int only = 0;  // one track while authoring; 0 for all
     bool draft = false, quiet = false, trace = false;
+    std::vector<double> focus;  // x, y, side
 };
 
 int run(engine::Log& log, const Options& o) {
@@ -58,14 +61,21 @@ int run(engine::Log& log, const Options& o) {
         if (!o.quiet)
             for (auto& line : trackgen::describe(built)) log.line(line);
         for (auto& p : problems) log.say("  draft: {}", p);
-        if (o.trace)
+        if (o.trace) {
             for (size_t i = 0; i < built.plan.stepEnds.size(); ++i) {
                 const auto& end = built.plan.stepEnds[i];
                 log.say("  step {:3}: ends at {:8.1f} {:8.1f} heading {:3.0f}", i + 1, end.centre.x,
                         end.centre.y, end.rotation);
             }
+            std::string line = "  centre line:";
+            for (auto& p : built.plan.centreLine) line += fmt::format(" {:.0f},{:.0f}", p.x, p.y);
+            log.line(line);
+        }
         if (!o.previews.empty())
-            trackgen::writePreview(built, o.previews / (std::string(track.level) + ".png"));
+            trackgen::writePreview(built, o.previews / (std::string(track.level) + ".png"),
+                                   o.focus.size() == 3
+                                       ? trackgen::Focus{o.focus[0], o.focus[1], o.focus[2]}
+                                       : trackgen::Focus{});
     }
     return 0;
 }
@@ -85,7 +95,9 @@ int main(int argc, char** argv) {
     app.add_flag("--draft", o.draft,
                  "go on past wrong counts, listing them (with --track, --out writes the draft)");
     app.add_flag("--quiet", o.quiet, "no report of how each track compares with its design");
-    app.add_flag("--trace", o.trace, "list where each layout step ends");
+    app.add_flag("--trace", o.trace, "list where each layout step ends and the centre line");
+    app.add_option("--focus", o.focus, "previews of only the square X Y SIDE, while authoring")
+        ->expected(3);
     CLI11_PARSE(app, argc, argv);
 
     engine::Log log;

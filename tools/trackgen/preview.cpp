@@ -10,6 +10,7 @@
 
 #include "trackgen/asset_table.h"
 #include "trackgen/outline.h"
+#include "trackgen/reach.h"
 #include "trackgen/road_map.h"
 #include "trackgen/stroke_font.h"
 #include "trackgen/track_catalogue.h"
@@ -77,7 +78,7 @@ void label(cairo_t* cr, Vec2 at, const std::string& text, double size, Rgb colou
 
 }  // namespace
 
-void writePreview(const BuiltTrack& built, const std::filesystem::path& png) {
+void writePreview(const BuiltTrack& built, const std::filesystem::path& png, Focus focus) {
     const Level& level = built.level;
     double inf = std::numeric_limits<double>::max();
     double left = inf, top = inf, right = -inf, bottom = -inf;
@@ -88,6 +89,10 @@ void writePreview(const BuiltTrack& built, const std::filesystem::path& png) {
                 top = std::min(top, p.y), bottom = std::max(bottom, p.y);
             }
     left -= kBorder, top -= kBorder, right += kBorder, bottom += kBorder;
+    if (focus.side > 0) {
+        left = focus.x - focus.side / 2, right = focus.x + focus.side / 2;
+        top = focus.y - focus.side / 2, bottom = focus.y + focus.side / 2;
+    }
     double scale = kLongestSide / std::max(right - left, bottom - top);
     int w = int(std::ceil((right - left) * scale)), h = int(std::ceil((bottom - top) * scale));
 
@@ -102,8 +107,9 @@ void writePreview(const BuiltTrack& built, const std::filesystem::path& png) {
     cairo_translate(cr, -left, -top);
 
     // The span box the checks measure.
-    cairo_rectangle(cr, left + kBorder, top + kBorder, right - left - 2 * kBorder,
-                    bottom - top - 2 * kBorder);
+    if (focus.side == 0)
+        cairo_rectangle(cr, left + kBorder, top + kBorder, right - left - 2 * kBorder,
+                        bottom - top - 2 * kBorder);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_set_line_width(cr, 12);
     cairo_stroke(cr);
@@ -169,6 +175,23 @@ void writePreview(const BuiltTrack& built, const std::filesystem::path& png) {
     cairo_set_source_rgb(cr, 1, 0, 0);
     cairo_fill(cr);
 
+    // Where a car from the start gets to while the blockade stands, in a light tint: a sealed
+    // track leaves the finish line and the road up to it untinted.
+    const reach::Region& region = built.region;
+    for (int r = 0; r < region.rows; ++r)
+        for (int c = 0; c < region.columns;) {
+            if (!region.at(c, r)) {
+                ++c;
+                continue;
+            }
+            int from = c;
+            while (c < region.columns && region.at(c, r)) ++c;
+            cairo_rectangle(cr, region.left + from * reach::kCell, region.top + r * reach::kCell,
+                            (c - from) * reach::kCell, reach::kCell);
+        }
+    cairo_set_source_rgba(cr, 1.0, 0.9, 0.3, 0.55);
+    cairo_fill(cr);
+
     // Start grid: the start marker and the opponent's car.
     const auto& marker = level.layers[5].front();
     cairo_rectangle(cr, marker.x - marker.width / 2.0, marker.y - marker.height / 2.0, marker.width,
@@ -184,6 +207,10 @@ void writePreview(const BuiltTrack& built, const std::filesystem::path& png) {
     for (size_t i = 0; i < path.size(); ++i)
         label(cr, {double(path[i].x), double(path[i].y)}, "p" + std::to_string(i + 1), 150,
               {0.05, 0.15, 0.6});
+
+    if (focus.side == 0)
+        label(cr, {left + kBorder + 1400, top + kBorder / 2},
+              "area " + std::to_string(std::lround(region.area)), 200, {0.3, 0.25, 0.0});
 
     cairo_surface_flush(surface.get());
     if (cairo_surface_write_to_png(surface.get(), png.string().c_str()) != CAIRO_STATUS_SUCCESS)

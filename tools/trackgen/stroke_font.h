@@ -1,6 +1,6 @@
 #pragma once
 // A few stroked characters for labelling previews without a font library: the digits and the
-// letters of waypoint names.
+// letters of waypoint names and of "area".
 
 #include <cairo.h>
 

@@ -351,10 +351,15 @@ void assignBarriers(TrackPlan& plan, const TrackEntry& track, bool draft) {
     std::vector<double> takenAxis;
     std::string setAside;  // the bars left out, for an author short of usable ones
     auto leaveOut = [&](const Barrier& bar, const char* why) {
-        setAside += " (" + std::to_string(int(bar.centre.x)) + ", " +
-                    std::to_string(int(bar.centre.y)) + ") " + why + ";";
+        std::string where = " (" + std::to_string(int(bar.centre.x)) + ", " +
+                            std::to_string(int(bar.centre.y)) + ") " + why;
+        if (bar.wall) throw std::runtime_error("the wall barrier at" + where);
+        setAside += where + ";";
     };
-    for (auto& bar : plan.bars) {
+    // Walls first: they are kept whatever else the lap offers.
+    std::vector<Barrier> bars = plan.bars;
+    std::stable_partition(bars.begin(), bars.end(), [](const Barrier& b) { return b.wall; });
+    for (auto& bar : bars) {
         Outline outline = outlineOf(bar.centre, bar.axis, kBarHalfWidth * 2, kBarLength);
         if (distanceToLoop(outline, plan.waypoints) < kBarClearanceFromLoop) {
             leaveOut(bar, "near the loop");
@@ -387,9 +392,13 @@ void assignBarriers(TrackPlan& plan, const TrackEntry& track, bool draft) {
     bool short_ = int(fit.size()) < tall + wide;
     if (short_ && draft) miscount += "; left out:" + setAside;
     if (short_ && !draft) throw std::runtime_error(miscount);
-    std::vector<Barrier> chosen;
-    size_t want = short_ ? fit.size() : size_t(tall + wide);
-    for (size_t i = 0; i < want; ++i) chosen.push_back(fit[i * fit.size() / want]);
+    size_t walls = size_t(std::count_if(fit.begin(), fit.end(), [](auto& b) { return b.wall; }));
+    if (walls > size_t(tall + wide))
+        throw std::runtime_error("the layout has more wall barriers than the track has barriers");
+    std::vector<Barrier> chosen(fit.begin(), fit.begin() + long(walls));
+    std::vector<Barrier> rest(fit.begin() + long(walls), fit.end());
+    size_t want = (short_ ? fit.size() : size_t(tall + wide)) - walls;
+    for (size_t i = 0; i < want; ++i) chosen.push_back(rest[i * rest.size() / want]);
     if (short_) tall = int(chosen.size()) * tall / (tall + wide);
 
     // How far each bar is from standing up the screen, 0 to 90 degrees.

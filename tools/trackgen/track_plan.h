@@ -19,7 +19,8 @@ struct PlacedItem {
 // its long side runs.
 struct Barrier {
     Vec2 centre;
-    double axis = 0;  // heading of the long side
+    double axis = 0;    // heading of the long side
+    bool wall = false;  // part of the ring round the finish line: always kept
 };
 
 struct TrackPlan {
