@@ -1,32 +1,19 @@
-// skidline: reads the command line, picks the platform, builds the engine and its services
-// and the game on them, registers the game's screens and starts the game, then runs a script
-// through the harness or the frame loop until the app is asked to quit.
+// skidline: reads the command line, picks the platform, puts the app together (app::Runtime)
+// with the game's modules and starts it, then runs a script through the harness or the frame
+// loop until the app is asked to quit.
 //
 //   skidline [--window WxH] [--data-dir DIR] [--assets DIR] [--seed N]
 //   skidline --headless|--offscreen [--seed N] [--data-dir DIR] [--assets DIR]
 //            [--script FILE] [--trace FILE] [--frames N]
 //   skidline --version | --help
 
-#include "app/game.h"
-#include "app/harness_hooks.h"
-#include "app/showcase_entries.h"
-#include "app/startup.h"
-#include "engine/audio/audio.h"
-#include "engine/engine.h"
+#include "app/runtime.h"
 #include "engine/harness/harness.h"
 #include "engine/harness/platform_choice.h"
 #include "engine/harness/script.h"
-#include "engine/harness/showcase_scene.h"
-#include "engine/physics/physics_world.h"
-#include "engine/system/date_time.h"
 #include "engine/system/log.h"
 #include "engine/system/paths.h"
-#include "engine/system/random.h"
-#include "engine/system/url_opener.h"
-#include "engine/ui/dialogs.h"
-#include "engine/web/web_client.h"
-#include "race/harness_hooks.h"
-#include "race/race_scene.h"
+#include "race/module.h"
 #include "screens/register_scenes.h"
 
 #include <CLI/CLI.hpp>
@@ -101,20 +88,6 @@ engine::harness::PlatformChoice platformChoice(const Flags& flags, Size size) {
     return {kind, size.width, size.height};
 }
 
-// Every screen the game can be in, registered by name before start-up opens the title. The
-// engine's showcase stays reachable for scripts ({"goto": "showcase"}).
-void registerScenes(app::Game& game, engine::Random& random) {
-    screens::registerScenes(game);
-    race::registerScenes(game);
-    engine::harness::addShowcaseScene(game.engine, game.dialogs, random, game.documents,
-                                      app::showcaseEntries(game));
-}
-
-void registerModuleHarnessHooks(app::Game& game, engine::harness::Harness& harness) {
-    app::registerHarnessHooks(game, harness);
-    race::registerHarnessHooks(game, harness);
-}
-
 // Set by SIGINT/SIGTERM; the frame loop then ends the app as if its window were closed, so
 // the profile is saved. (A signal handler can only reach a flag like this one.)
 std::atomic<bool> stopRequested{false};
@@ -152,46 +125,15 @@ void runWithoutScript(app::Game& game, const Flags& flags) {
     game.goingAway();
 }
 
-int runScript(app::Game& game, const engine::harness::Script& script, const Flags& flags) {
-    engine::harness::Harness harness(game.engine, game.dialogs);
-    registerModuleHarnessHooks(game, harness);
+int runScript(engine::harness::Harness& harness, const engine::harness::Script& script,
+              const Flags& flags, engine::Log& log) {
     if (flags.trace.empty()) return harness.run(script, std::cout);
     std::ofstream trace(flags.trace, std::ios::trunc);
     if (!trace) {
-        game.log.say("skidline: cannot write the trace {}", flags.trace);
+        log.say("skidline: cannot write the trace {}", flags.trace);
         return kBadScript;
     }
     return harness.run(script, trace);
-}
-
-// The engine's services and the game on them, for one run. Services update once a frame in
-// the order added: physics, then web answers, then the dialogs.
-int runGame(engine::Engine& engine, engine::Random& random, const fs::path& dataFolder,
-            const std::optional<engine::harness::Script>& script, const Flags& flags) {
-    engine::Log& log = engine.log();
-    engine::physics::World physics(log);
-    engine.addService(&physics);
-    engine::WebClient web;
-    engine.addService(&web);
-    engine::ui::Dialogs dialogs(engine);
-    engine::Audio audio(engine.platform().audio(), log);
-    engine::LocalTimeSource clock;
-    engine::UrlOpener urls(log);
-    int result = kAllStepsRan;
-    {
-        app::Game game(
-            {log, engine, dialogs, physics, audio, web, random, clock, urls, dataFolder});
-        registerScenes(game, random);
-        app::startUp(game);
-        if (script)
-            result = runScript(game, *script, flags);
-        else
-            runWithoutScript(game, flags);
-        engine.scenes().shutdown();
-    }
-    engine.removeService(&web);
-    engine.removeService(&physics);
-    return result;
 }
 
 int run(const Flags& flags, const char* argv0) {
@@ -233,9 +175,17 @@ int run(const Flags& flags, const char* argv0) {
         return kStepFailed;
     }
     // A fixed seed where runs must repeat; a fresh one for play.
-    engine::Random random(flags.seed.value_or(flags.virtualClock() ? 1 : std::random_device{}()));
-    engine::Engine engine(log, std::move(platform), *assets);
-    return runGame(engine, random, *dataFolder, script, flags);
+    const uint64_t seed = flags.seed.value_or(flags.virtualClock() ? 1 : std::random_device{}());
+    app::Runtime runtime(log, {.platform = std::move(platform),
+                               .assets = *assets,
+                               .documents = *dataFolder,
+                               .seed = seed});
+    // Every screen the game can be in; the engine's showcase stays reachable for scripts
+    // ({"goto": "showcase"}).
+    runtime.start({screens::module(), race::module(), app::showcaseModule()});
+    if (script) return runScript(runtime.harness(), *script, flags, log);
+    runWithoutScript(runtime.game(), flags);
+    return kAllStepsRan;
 }
 
 }  // namespace

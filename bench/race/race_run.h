@@ -3,17 +3,10 @@
 // track, tier and car: the engine and its services, the menus and the race, started as the app
 // starts. The autopilot can drive the player's car.
 
-#include "app/game.h"
-#include "app/startup.h"
-#include "engine/audio/audio.h"
-#include "engine/engine.h"
-#include "engine/physics/physics_world.h"
+#include "app/runtime.h"
 #include "engine/system/date_time.h"
 #include "engine/system/log.h"
-#include "engine/system/random.h"
-#include "engine/system/url_opener.h"
-#include "engine/ui/dialogs.h"
-#include "engine/web/web_client.h"
+#include "race/module.h"
 #include "race/race_scene.h"
 #include "screens/register_scenes.h"
 
@@ -41,21 +34,18 @@ class RaceRun {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "skidline-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder = pattern;
-        engine = std::make_unique<engine::Engine>(log, std::move(platform), SKIDLINE_BENCH_ASSETS);
-        physics = std::make_unique<engine::physics::World>(log);
-        engine->addService(physics.get());
-        web = std::make_unique<engine::WebClient>();
-        engine->addService(web.get());
-        dialogs = std::make_unique<engine::ui::Dialogs>(*engine);
-        audio = std::make_unique<engine::Audio>(engine->platform().audio(), log);
-        urls = std::make_unique<engine::UrlOpener>(
-            log, [](const std::vector<std::string>&) { return true; });
-        game = std::make_unique<app::Game>(app::Services{log, *engine, *dialogs, *physics, *audio,
-                                                         *web, random, clock, *urls, folder});
-        game->edit.adsActive = false;  // no interstitial in the way
-        screens::registerScenes(*game);
-        race::registerScenes(*game);
-        app::startUp(*game);
+        runtime = std::make_unique<app::Runtime>(
+            log, app::RuntimeOptions{
+                     .platform = std::move(platform),
+                     .assets = SKIDLINE_BENCH_ASSETS,
+                     .documents = folder,
+                     .clock = &clock,
+                     .openUrl = [](const std::vector<std::string>&) { return true; },
+                     // No interstitial in the way of the race being measured.
+                     .adjustSettings = [](app::Settings& edit) { edit.adsActive = false; }});
+        game = &runtime->game();
+        engine = &runtime->engine();
+        runtime->start({screens::module(), race::module()});
 
         app::PlayerData& p = game->playerData;
         p.trackchosen = choice.track;
@@ -65,19 +55,9 @@ class RaceRun {
     }
 
     ~RaceRun() {
-        if (!engine) return;
-        engine->scenes().shutdown();
-        game.reset();
-        dialogs.reset();
-        engine->removeService(web.get());
-        engine->removeService(physics.get());
-        web.reset();
-        physics.reset();
-        urls.reset();
-        audio.reset();
-        engine.reset();
+        runtime.reset();
         std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
 
     RaceScene* race() { return game ? currentRace(*game) : nullptr; }
@@ -92,14 +72,9 @@ class RaceRun {
     engine::Log log;
     std::filesystem::path folder;
     engine::FixedTimeSource clock{engine::DateTime{2024, 1, 5, 9, 3, 7}};
-    engine::Random random{1};
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::physics::World> physics;
-    std::unique_ptr<engine::WebClient> web;
-    std::unique_ptr<engine::ui::Dialogs> dialogs;
-    std::unique_ptr<engine::Audio> audio;
-    std::unique_ptr<engine::UrlOpener> urls;
-    std::unique_ptr<app::Game> game;
+    std::unique_ptr<app::Runtime> runtime;
+    app::Game* game = nullptr;
+    engine::Engine* engine = nullptr;
 };
 
 }  // namespace skidline::race

@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "app/profile_store.h"
 #include "engine/system/device_id.h"
 #include "kit/achievements.h"
 #include "kit/ad.h"
@@ -9,21 +10,12 @@
 
 namespace skidline::app {
 
-Game::Game(Services services)
-    : log(services.log),
-      engine(services.engine),
-      dialogs(services.dialogs),
-      physics(services.physics),
-      audio(services.audio),
-      web(services.web),
-      random(services.random),
-      clock(services.clock),
-      urls(services.urls),
-      documents(std::move(services.documents)),
-      edit(loadSettings()),
-      text(std::make_shared<text::BitmapText>(services.engine)),
+Game::Game(const Services& services, Settings settings)
+    : Services(services),
+      edit(std::move(settings)),
+      text(std::make_shared<text::BitmapText>(engine)),
       deviceId([] { return engine::deviceId(); }),
-      profile_(documents / "playerData.txt", services.log) {}
+      profile_(std::make_unique<ProfileStore>(documents / "playerData.txt", log)) {}
 
 Game::~Game() = default;
 
@@ -43,11 +35,15 @@ kit::Achievements& Game::loadAchievements() {
 }
 
 bool Game::saveProfile() {
-    return profile_.save(playerData);
+    return profile_->save(playerData);
 }
 
 void Game::openProfile() {
-    playerData = profile_.open();
+    playerData = profile_->open();
+}
+
+const std::filesystem::path& Game::profileFile() const {
+    return profile_->file();
 }
 
 engine::Subscription Game::onGoingAway(std::function<void()> listener) {

@@ -4,10 +4,10 @@
 // `particles`, `playerData`, `fader`, `gameState`, `myLevel`, `ad`, the three sounds,
 // `playSound`), so the screens and the race read like the design describes them.
 //
-// The engine services are owned by whoever builds the Game and must outlive it.
+// The Game is the engine services it runs on (a Services) plus the game's state; the services
+// are owned by the Runtime that builds the Game, and outlive it.
 
 #include "app/player_data.h"
-#include "app/profile_store.h"
 #include "app/screen_metrics.h"
 #include "app/settings.h"
 #include "engine/audio/audio.h"
@@ -50,7 +50,9 @@ class Dreamlo;
 
 namespace skidline::app {
 
-// The engine services a Game runs on.
+class ProfileStore;
+
+// The engine services a Game runs on, owned by the Runtime.
 struct Services {
     engine::Log& log;
     engine::Engine& engine;
@@ -61,32 +63,22 @@ struct Services {
     engine::Random& random;
     const engine::DateTimeSource& clock;
     engine::UrlOpener& urls;
-    std::filesystem::path documents;  // the app's documents folder
+    const std::filesystem::path documents;  // the app's documents folder
 };
 
-class Game {
+// Every service is a member of the Game by its own name (`game.engine`, `game.dialogs`, ...).
+class Game : public Services {
   public:
-    // Loads the settings (`edit`), the first thing start-up needs; startUp() does the rest.
-    explicit Game(Services services);
+    // `edit` is given whole: the settings are fixed before the Game exists; startUp() does the
+    // rest of the start.
+    Game(const Services& services, Settings settings);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Engine services.
-    engine::Log& log;
-    engine::Engine& engine;
-    engine::ui::Dialogs& dialogs;
-    engine::physics::World& physics;
-    engine::Audio& audio;
-    engine::WebClient& web;
-    engine::Random& random;
-    const engine::DateTimeSource& clock;
-    engine::UrlOpener& urls;
-    const std::filesystem::path documents;
-
     // Shared game state, named as the game's design names it. This is the shared contract:
     // add members, don't rename them.
-    Settings edit;
+    const Settings edit;
     ScreenMetrics particles;
     PlayerData playerData;
     std::shared_ptr<engine::Rect> fader;  // made by the title screen (makeFader), never removed
@@ -115,7 +107,7 @@ class Game {
     bool saveProfile();
     // Loads the profile from its file, or gives it every default (see ProfileStore::open).
     void openProfile();
-    const std::filesystem::path& profileFile() const { return profile_.file(); }
+    const std::filesystem::path& profileFile() const;
 
     // `ld`'s `ok()`, and the achievements list's when that is loaded: true while neither
     // overlay shows anything, so the Back key is the screen's.
@@ -134,7 +126,7 @@ class Game {
     engine::Subscriptions appHandlers;
 
   private:
-    ProfileStore profile_;
+    std::unique_ptr<ProfileStore> profile_;
     engine::HandlerList<std::function<void()>> goingAwayListeners_;
 };
 

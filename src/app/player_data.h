@@ -22,8 +22,15 @@ class OneBasedList {
     explicit OneBasedList(std::vector<T> items) : items_(std::move(items)) {}
 
     // Entry i, counted from 1. Reading past the end gives T(); writing past it grows the list.
+    // There is no entry 0: reading it gives T(), and what is written to it is dropped (the
+    // reference is to a spare value outside the list), so a track or mission number of 0 from
+    // a damaged profile can neither read nor write before the list.
     T operator[](size_t i) const { return i >= 1 && i <= items_.size() ? items_[i - 1] : T(); }
     T& at(size_t i) {
+        if (i == 0) {
+            spare_ = T();
+            return spare_;
+        }
         if (i > items_.size()) items_.resize(i, T());
         return items_[i - 1];
     }
@@ -31,10 +38,11 @@ class OneBasedList {
     size_t size() const { return items_.size(); }
     const std::vector<T>& items() const { return items_; }
     std::vector<T>& items() { return items_; }
-    bool operator==(const OneBasedList&) const = default;
+    bool operator==(const OneBasedList& other) const { return items_ == other.items_; }
 
   private:
     std::vector<T> items_;
+    T spare_ = T();  // what at(0) refers to; never part of the list
 };
 
 inline constexpr size_t kCarCount = 11;

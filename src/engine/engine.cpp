@@ -27,13 +27,8 @@ Subscription Engine::onTextInput(std::function<void(const std::string&)> handler
     return textHandlers_.add(std::move(handler));
 }
 
-void Engine::addService(Service* service) {
-    if (service && std::find(services_.begin(), services_.end(), service) == services_.end())
-        services_.push_back(service);
-}
-
-void Engine::removeService(Service* service) {
-    std::erase(services_, service);
+Subscription Engine::addService(Service& service) {
+    return services_.add(&service);
 }
 
 void Engine::deliverAppEvent(AppEvent event) {
@@ -62,10 +57,10 @@ void Engine::step() {
         return false;
     });
     // A service removed by an earlier one this frame is skipped; one added waits a frame.
-    auto services = services_;
-    for (Service* service : services)
-        if (std::find(services_.begin(), services_.end(), service) != services_.end())
-            service->update(frame.time);
+    services_.dispatch([&](Service* service) {
+        service->update(frame.time);
+        return false;
+    });
     platform_->render(stage_);
 }
 

@@ -52,10 +52,11 @@ class Engine {
     Subscription onAppEvent(std::function<void(AppEvent)> handler);
     Subscription onTextInput(std::function<void(const std::string&)> handler);
 
-    // Services are not owned; remove one before it dies. One removed during a frame is not
-    // updated again; one added during a frame is first updated on the next.
-    void addService(Service* service);
-    void removeService(Service* service);
+    // Services are not owned: a service is updated once a frame, in the order added, until
+    // its subscription goes, so keep the subscription no longer than the service. One removed
+    // during a frame is not updated again; one added during a frame is first updated on the
+    // next.
+    [[nodiscard]] Subscription addService(Service& service);
 
     // Called by platforms from pollEvents. Quit also requests the loop to stop.
     void deliverAppEvent(AppEvent event);
@@ -82,7 +83,7 @@ class Engine {
     HandlerList<std::function<void(const FrameEvent&)>> frameHandlers_;
     HandlerList<std::function<void(AppEvent)>> appHandlers_;
     HandlerList<std::function<void(const std::string&)>> textHandlers_;
-    std::vector<Service*> services_;
+    HandlerList<Service*> services_;
     FrameEvent lastFrame_;
     bool quit_ = false;
 };

@@ -3,9 +3,15 @@
 // `tracks` (track selection).
 
 #include "app/game.h"
+#include "app/module.h"
 
 namespace skidline::screens {
 
 void registerScenes(app::Game& game);
+
+// The menu screens as a module of the app.
+inline app::Module module() {
+    return {registerScenes, nullptr};
+}
 
 }  // namespace skidline::screens

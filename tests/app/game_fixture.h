@@ -1,8 +1,8 @@
 #pragma once
-// A whole game over the headless platform: a real engine on virtual time (frames of
-// 1000/60 ms), the engine services, a Game and a harness, over a fresh data folder of its own,
-// started the way the app starts. Derive a fixture from it and override registerScenes (and
-// registerHarnessHooks) to bring in the modules under test:
+// A whole game over the headless platform: the app's Runtime (a real engine on virtual time,
+// frames of 1000/60 ms, the engine services, a Game and a harness) over a fresh data folder of
+// its own, started the way the app starts. Derive a fixture from it and override registerScenes
+// (and registerHarnessHooks) to bring in the modules under test:
 //
 //   class TitleTest : public skidline::app::GameFixture {
 //       void registerScenes(skidline::app::Game& game) override { screens::registerScenes(game); }
@@ -14,20 +14,13 @@
 // (5 January 2024, 09:03:07) and can be moved with `clock.set(...)`.
 
 #include "app/game.h"
-#include "app/harness_hooks.h"
 #include "app/player_data_json.h"
-#include "app/startup.h"
-#include "engine/audio/audio.h"
-#include "engine/engine.h"
-#include "engine/harness/harness.h"
-#include "engine/physics/physics_world.h"
+#include "app/runtime.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/system/date_time.h"
 #include "engine/system/log.h"
-#include "engine/system/random.h"
-#include "engine/system/url_opener.h"
-#include "engine/ui/dialogs.h"
-#include "engine/web/web_client.h"
+#include "support/keys.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,19 +39,8 @@ namespace skidline::app {
 
 class GameFixture : public ::testing::Test {
   protected:
-    GameFixture() {
-        log.setEcho(false);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "skidline-game-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary data folder";
-        dataDir = pattern;
-    }
-
-    ~GameFixture() override {
-        shutDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    }
+    GameFixture() { log.setEcho(false); }
+    ~GameFixture() override { shutDown(); }
 
     void SetUp() override {
         if (launchOnSetUp) launch();
@@ -70,51 +52,48 @@ class GameFixture : public ::testing::Test {
     // Called on every launch after registerScenes: the modules' harness hooks.
     virtual void registerHarnessHooks(Game&, engine::harness::Harness&) {}
 
-    // Builds the engine, its services and the Game, then starts the app. `beforeStartUp` (if
-    // set) runs just before start-up, e.g. to change `game->edit`.
+    // Builds the app afresh (app::Runtime) and starts it with the modules under test.
+    // `adjustSettings` (if set) changes the settings before anything uses them;
+    // `beforeStartUp` (if set) runs just before start-up, e.g. to size the window.
     void launch() {
         shutDown();
         auto made = std::make_unique<engine::HeadlessPlatform>(log);
         platform = made.get();
-        engine = std::make_unique<engine::Engine>(log, std::move(made), SKIDLINE_TEST_ASSETS);
-        // Services update in the order added: physics, web, then the dialogs.
-        physics = std::make_unique<engine::physics::World>(log);
-        engine->addService(physics.get());
-        web = std::make_unique<engine::WebClient>(webLimits);
-        engine->addService(web.get());
-        dialogs = std::make_unique<engine::ui::Dialogs>(*engine);
-        audio = std::make_unique<engine::Audio>(platform->audio(), log);
-        random = std::make_unique<engine::Random>(1);
-        urls =
-            std::make_unique<engine::UrlOpener>(log, [this](const std::vector<std::string>& argv) {
-                openedUrls.push_back(argv.back());
-                return true;
-            });
-        game = std::make_unique<Game>(Services{log, *engine, *dialogs, *physics, *audio, *web,
-                                               *random, clock, *urls, dataDir});
-        harness = std::make_unique<engine::harness::Harness>(*engine, *dialogs);
-        registerScenes(*game);
-        app::registerHarnessHooks(*game, *harness);
-        registerHarnessHooks(*game, *harness);
+        runtime = std::make_unique<Runtime>(
+            log, RuntimeOptions{.platform = std::move(made),
+                                .assets = SKIDLINE_TEST_ASSETS,
+                                .documents = dataDir,
+                                .seed = 1,
+                                .clock = &clock,
+                                .openUrl =
+                                    [this](const std::vector<std::string>& argv) {
+                                        openedUrls.push_back(argv.back());
+                                        return true;
+                                    },
+                                .adjustSettings = adjustSettings,
+                                .webLimits = webLimits});
+        game = &runtime->game();
+        engine = &game->engine;
+        dialogs = &game->dialogs;
+        physics = &game->physics;
+        audio = &game->audio;
+        harness = &runtime->harness();
         if (beforeStartUp) beforeStartUp(*game);
-        startUp(*game);
+        runtime->start(
+            {{[this](Game& g) { registerScenes(g); },
+              [this](Game& g, engine::harness::Harness& h) { registerHarnessHooks(g, h); }}});
     }
 
     // Ends the running app (scenes hidden and destroyed) and drops everything but the data
     // folder, the log and the clock.
     void shutDown() {
-        if (engine) engine->scenes().shutdown();
-        harness.reset();
-        game.reset();
-        dialogs.reset();
-        if (engine && web) engine->removeService(web.get());
-        if (engine && physics) engine->removeService(physics.get());
-        web.reset();
-        physics.reset();
-        urls.reset();
-        audio.reset();
-        random.reset();
-        engine.reset();
+        runtime.reset();
+        game = nullptr;
+        engine = nullptr;
+        dialogs = nullptr;
+        physics = nullptr;
+        audio = nullptr;
+        harness = nullptr;
         platform = nullptr;
     }
 
@@ -156,11 +135,8 @@ class GameFixture : public ::testing::Test {
     bool keyUp(const std::string& name) {
         return engine->input().key({name, engine::KeyPhase::Up});
     }
-    // Down then up; true when a listener handled the release.
-    bool pressKey(const std::string& name) {
-        keyDown(name);
-        return keyUp(name);
-    }
+    // Down then up; true when a listener handled either (support/keys.h).
+    bool pressKey(const std::string& name) { return testing::pressKey(engine->input(), name); }
 
     std::string scene() const { return engine->scenes().currentName(); }
     std::optional<engine::ui::AlertView> openAlert() const { return dialogs->openAlert(); }
@@ -192,24 +168,24 @@ class GameFixture : public ::testing::Test {
     engine::RecordingAudioDevice& sound() { return platform->recorder(); }
 
     engine::Log log;
-    std::filesystem::path dataDir;
+    testing::ScratchFolder scratch{"game"};
+    const std::filesystem::path dataDir = scratch.path();
     engine::FixedTimeSource clock{engine::DateTime{2024, 1, 5, 9, 3, 7}};
     std::vector<std::string> openedUrls;  // addresses the game asked to open, oldest first
+    std::function<void(Settings&)> adjustSettings;
     std::function<void(Game&)> beforeStartUp;
     engine::WebLimits webLimits;  // the web client's, from the next launch on
     bool launchOnSetUp = true;    // clear it in a derived constructor to launch by hand
 
-    // Made afresh by each launch.
-    engine::HeadlessPlatform* platform = nullptr;  // owned by the engine
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::physics::World> physics;
-    std::unique_ptr<engine::WebClient> web;
-    std::unique_ptr<engine::ui::Dialogs> dialogs;
-    std::unique_ptr<engine::Audio> audio;
-    std::unique_ptr<engine::Random> random;
-    std::unique_ptr<engine::UrlOpener> urls;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<engine::harness::Harness> harness;
+    // Made afresh by each launch; the pointers lead into the runtime.
+    std::unique_ptr<Runtime> runtime;
+    engine::HeadlessPlatform* platform = nullptr;
+    Game* game = nullptr;
+    engine::Engine* engine = nullptr;
+    engine::ui::Dialogs* dialogs = nullptr;
+    engine::physics::World* physics = nullptr;
+    engine::Audio* audio = nullptr;
+    engine::harness::Harness* harness = nullptr;
 };
 
 }  // namespace skidline::app

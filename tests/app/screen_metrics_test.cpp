@@ -28,7 +28,7 @@ TEST_F(ScreenMetricsTest, FollowTheLetterboxAndTheFaderCoversTheVisibleScreen) {
                   1080,
                   {640, 360, -(wide - 1280) / 2, wide, 1280 + (wide - 1280) / 2, 0, 720, 720}},
          }) {
-        SCOPED_TRACE(testing::Message() << c.pixelWidth << "x" << c.pixelHeight);
+        SCOPED_TRACE(::testing::Message() << c.pixelWidth << "x" << c.pixelHeight);
         beforeStartUp = [c](Game& g) {
             g.engine.stage().setWindowSize(c.pixelWidth, c.pixelHeight);
         };

@@ -38,7 +38,7 @@ TEST_F(SettingsTest, SecretsNeverReachTheLogOrTheTrace) {
 }
 
 TEST_F(SettingsTest, AdsOffLeaveTheAdPacingUnloaded) {
-    beforeStartUp = [](Game& g) { g.edit.adsActive = false; };
+    adjustSettings = [](Settings& edit) { edit.adsActive = false; };
     relaunch();
     runFor(3000);
     EXPECT_FALSE(game->ad);

@@ -13,7 +13,8 @@ using SoundTest = StubbedGameFixture;
 TEST_F(SoundTest, PlaySoundPlaysOnlyWhenSoundsAreEnabled) {
     for (bool enabled : {true, false}) {
         SCOPED_TRACE(enabled);
-        game->edit.soundsEnabled = enabled;
+        adjustSettings = [enabled](Settings& edit) { edit.soundsEnabled = enabled; };
+        relaunch();
         sound().clearCalls();
         game->playSound(game->sndClick, kClickChannel, 0);
         game->playSound(game->sndEngine, kEngineChannel, -1);
@@ -44,9 +45,9 @@ TEST_F(SoundTest, MusicFollowsMusicEnabledAloneEvenWithSoundsOff) {
         bool music, sounds;
     };
     for (Case c : {Case{true, false}, Case{false, true}}) {
-        beforeStartUp = [c](Game& g) {
-            g.edit.musicEnabled = c.music;
-            g.edit.soundsEnabled = c.sounds;
+        adjustSettings = [c](Settings& edit) {
+            edit.musicEnabled = c.music;
+            edit.soundsEnabled = c.sounds;
         };
         relaunch();
         EXPECT_EQ(sound().playingOn(kMusicChannel), c.music ? "sounds/music.mp3" : "");

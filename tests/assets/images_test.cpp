@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/road_pieces.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -414,9 +415,8 @@ std::string contents(const fs::path& file) {
 
 TEST(AssetImages, ToolPaintsTheSameBytesEveryRun) {
     // A folder of its own: other test runs may paint at the same time.
-    std::string pattern = (fs::temp_directory_path() / "skidline-artgen-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path out = pattern;
+    const skidline::testing::ScratchFolder scratch("artgen");
+    const fs::path out = scratch.path();
     std::string command = std::string("\"") + SKIDLINE_ARTGEN_TOOL + "\" --out \"" + out.string() +
                           "\" --font \"" + SKIDLINE_CARTOON_FONT + "\" > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -430,7 +430,6 @@ TEST(AssetImages, ToolPaintsTheSameBytesEveryRun) {
     }
     EXPECT_TRUE(contents(kAssets / "contact_sheet.png") == contents(out / "contact_sheet.png"));
     EXPECT_GT(compared, 100);
-    fs::remove_all(out);
 }
 
 }  // namespace

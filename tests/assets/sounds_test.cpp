@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -141,8 +143,8 @@ TEST_F(SoundsTest, MusicStreamsWithItsTitle) {
 TEST(SoundTool, WritesTheSameBytesEveryRun) {
     const fs::path tool = fs::path(SKIDLINE_BINARY_DIR) / "soundgen";
     ASSERT_TRUE(fs::exists(tool));
-    const fs::path out = fs::path(::testing::TempDir()) / "soundgen_again";
-    fs::remove_all(out);
+    const skidline::testing::ScratchFolder scratch("soundgen");
+    const fs::path out = scratch.path();
     const std::string command = "'" + tool.string() + "' --out '" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const char* file : {"engine.mp3", "click.mp3", "music.mp3"}) {
@@ -150,7 +152,6 @@ TEST(SoundTool, WritesTheSameBytesEveryRun) {
         ASSERT_FALSE(built.empty()) << file;
         EXPECT_TRUE(built == bytesOf(out / file)) << file << " differs between runs";
     }
-    fs::remove_all(out);
 }
 
 }  // namespace

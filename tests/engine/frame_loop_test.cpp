@@ -28,7 +28,7 @@ struct RecordingService : Service {
 TEST_F(FrameLoopTest, ListenersRunInInstallOrderWithTheFrameTimeThenServices) {
     std::vector<double> times;
     RecordingService service(said);
-    engine->addService(&service);
+    auto updates = engine->addService(service);
     auto first = engine->onFrame([&](const FrameEvent& e) {
         said.push_back("first " + std::to_string(e.frame));
         times.push_back(e.time);
@@ -36,7 +36,7 @@ TEST_F(FrameLoopTest, ListenersRunInInstallOrderWithTheFrameTimeThenServices) {
     auto second = engine->onFrame(
         [&](const FrameEvent& e) { said.push_back("second " + std::to_string(e.frame)); });
     runFrames(2);
-    engine->removeService(&service);
+    updates.reset();
     EXPECT_THAT(said,
                 ElementsAre("first 1", "second 1", "service", "first 2", "second 2", "service"));
     EXPECT_THAT(times, ElementsAre(DoubleEq(1000.0 / 60), DoubleEq(2000.0 / 60)));

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/system/log.h"
+#include "support/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,8 @@ class HeadlessFixture : public ::testing::Test {
         touch(TouchPhase::Ended, 1, x, y);
     }
 
-    // Presses and releases a key; true when a listener handled the press.
-    bool pressKey(const std::string& name) {
-        bool handled = engine->input().key({name, KeyPhase::Down});
-        engine->input().key({name, KeyPhase::Up});
-        return handled;
-    }
+    // Presses and releases a key; true when a listener handled either (support/keys.h).
+    bool pressKey(const std::string& name) { return testing::pressKey(engine->input(), name); }
 
     Log log;
     HeadlessPlatform* platform = nullptr;  // owned by the engine

@@ -3,6 +3,7 @@
 #include "engine/display/resources.h"
 #include "engine/display/display_object.h"
 #include "engine/system/log.h"
+#include "support/scratch_folder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,14 +20,9 @@ class ResourcesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         log.setEcho(false);
-        root = fs::path(::testing::TempDir()) /
-               ("resources_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
         fs::create_directories(root / "Images");
         fs::create_directories(root / "fonts");
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void writePng(const std::string& relative, int w, int h) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -40,7 +36,8 @@ class ResourcesTest : public ::testing::Test {
     }
 
     Log log;
-    fs::path root;
+    skidline::testing::ScratchFolder scratch{"resources"};
+    const fs::path root = scratch.path();
 };
 
 TEST_F(ResourcesTest, ImageLoadsAtItsNaturalSizeOncePerFile) {

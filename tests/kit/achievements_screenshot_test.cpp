@@ -2,17 +2,17 @@
 // and 4:3, over the track selection: the notice stands at the top of the visible screen with
 // its text inside its box, and the list covers the screen with its texts inside their rows.
 
-#include "app/offscreen_game.h"
-#include "engine/platform/offscreen_fixture.h"
 #include "kit/achievements.h"
+#include "support/offscreen_game.h"
+#include "support/picture.h"
 
 #include <gtest/gtest.h>
 
 namespace skidline::kit {
 namespace {
 
-using engine::sdl::Picture;
-using engine::sdl::Rgb;
+using testing::Picture;
+using testing::Rgb;
 
 struct Shot {
     int width, height;
@@ -33,7 +33,7 @@ class AchievementsScreenshotTest : public ::testing::TestWithParam<Shot> {
         std::filesystem::remove_all(folder, ignored);
     }
 
-    std::unique_ptr<Picture> save(app::OffscreenGame& run, const std::string& name) {
+    std::unique_ptr<Picture> save(testing::OffscreenGame& run, const std::string& name) {
         const Shot& s = GetParam();
         const auto file = folder / (name + ".png");
         EXPECT_TRUE(run.platform->saveScreenshot(file));
@@ -78,7 +78,7 @@ bool grey(Rgb c) {  // the start background colour, 0.2 of full
 
 TEST_P(AchievementsScreenshotTest, TheNoticeAndTheListAreDrawnAndTheirTextsFit) {
     const Shot& s = GetParam();
-    app::OffscreenGame run(log, s.width, s.height, folder / "data");
+    testing::OffscreenGame run(log, s.width, s.height, folder / "data");
     ASSERT_TRUE(run.engine) << "no offscreen platform";
     run.runFor(100);
     run.engine->scenes().gotoScene("tracks");

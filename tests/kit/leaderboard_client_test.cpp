@@ -274,11 +274,7 @@ TEST_F(LeaderboardClientTest, AnHttpsBoardIsUsedOnlyWithACertificateThatChecksOu
     testing::TestCertificates certificates;
     ASSERT_TRUE(certificates.ok());
     testing::BoardServer secure(certificates);
-    beforeStartUp = [&](app::Game& g) {
-        g.edit.dreamloPrivate = secure.writeUrl();
-        g.edit.dreamloPublic = secure.readUrl();
-        g.deviceId = [this] { return deviceId; };
-    };
+    useBoard(secure);
     for (bool trusted : {true, false}) {
         SCOPED_TRACE(trusted ? "trusted" : "unknown authority");
         const auto authority = dataDir / "authority.pem";

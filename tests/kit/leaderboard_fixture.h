@@ -17,14 +17,19 @@ class LeaderboardFixture : public app::GameFixture {
   protected:
     LeaderboardFixture() {
         launchOnSetUp = false;
-        beforeStartUp = [this](app::Game& g) {
-            g.edit.dreamloPrivate = server.writeUrl();
-            g.edit.dreamloPublic = server.readUrl();
-            g.deviceId = [this] { return deviceId; };
-        };
+        useBoard(server);
+        beforeStartUp = [this](app::Game& g) { g.deviceId = [this] { return deviceId; }; };
     }
 
     void registerScenes(app::Game& g) override { screens::registerScenes(g); }
+
+    // The board the next launch's leaderboard talks to.
+    void useBoard(const testing::BoardServer& board) {
+        adjustSettings = [&board](app::Settings& edit) {
+            edit.dreamloPrivate = board.writeUrl();
+            edit.dreamloPublic = board.readUrl();
+        };
+    }
 
     Dreamlo& ld() { return *game->ld; }
     LeaderboardOverlay& overlay() { return game->ld->overlay(); }

@@ -3,11 +3,11 @@
 // cover the screen, the player's own row stands out in the second background colour, and
 // every text and label fits inside its row or button.
 
-#include "app/offscreen_game.h"
-#include "engine/platform/offscreen_fixture.h"
 #include "kit/board_server.h"
 #include "kit/leaderboard/dreamlo.h"
 #include "kit/leaderboard/leaderboard_overlay.h"
+#include "support/offscreen_game.h"
+#include "support/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 namespace skidline::kit::leaderboard {
 namespace {
 
-using engine::sdl::Picture;
-using engine::sdl::Rgb;
+using testing::Picture;
+using testing::Rgb;
 
 struct Shot {
     int width, height;
@@ -42,7 +42,7 @@ class LeaderboardScreenshotTest : public ::testing::TestWithParam<Shot> {
         std::filesystem::remove_all(folder, ignored);
     }
 
-    std::unique_ptr<Picture> save(app::OffscreenGame& run, const std::string& name) {
+    std::unique_ptr<Picture> save(testing::OffscreenGame& run, const std::string& name) {
         const Shot& s = GetParam();
         const auto file = folder / (name + ".png");
         EXPECT_TRUE(run.platform->saveScreenshot(file));
@@ -85,11 +85,15 @@ bool near(Rgb c, Rgb want) {
 
 TEST_P(LeaderboardScreenshotTest, TheTableAndTheNameEntryAreDrawnAndTheirTextsFit) {
     const Shot& s = GetParam();
-    app::OffscreenGame run(log, s.width, s.height, folder / "data", [this](app::Game& g) {
-        g.edit.dreamloPrivate = server.writeUrl();
-        g.edit.dreamloPublic = server.readUrl();
-        g.deviceId = [] { return std::optional<std::string>("me-the-player-2026"); };
-    });
+    testing::OffscreenGame run(
+        log, s.width, s.height, folder / "data",
+        [this](app::Settings& edit) {
+            edit.dreamloPrivate = server.writeUrl();
+            edit.dreamloPublic = server.readUrl();
+        },
+        [](app::Game& g) {
+            g.deviceId = [] { return std::optional<std::string>("me-the-player-2026"); };
+        });
     ASSERT_TRUE(run.engine) << "no offscreen platform";
     run.game->playerData.best.set(1, 48.5);
     run.runFor(100);

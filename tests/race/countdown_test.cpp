@@ -2,6 +2,7 @@
 // track 1: texts and their times (ordinary frames, a long frame, a Back-key pause), the HUD's
 // numbers, and what a pause freezes.
 
+#include "app/startup.h"
 #include "race/countdown_hud.h"
 #include "race_fixture.h"
 #include "text/number_text.h"

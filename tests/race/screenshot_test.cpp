@@ -1,22 +1,16 @@
 // Real pixels of a race in progress on each track, drawn by the software renderer offscreen:
 // the player's car is at the screen centre, on the road.
 
-#include "app/game.h"
-#include "app/startup.h"
+#include "app/runtime.h"
 #include "common/road_pieces.h"
-#include "engine/audio/audio.h"
 #include "engine/harness/platform_choice.h"
-#include "engine/physics/physics_world.h"
 #include "engine/system/date_time.h"
-#include "engine/system/random.h"
-#include "engine/system/url_opener.h"
-#include "engine/ui/dialogs.h"
-#include "engine/web/web_client.h"
+#include "race/module.h"
 #include "race/race_scene.h"
 #include "screens/register_scenes.h"
+#include "support/picture.h"
+#include "support/scratch_folder.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,43 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-bool near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
-
-// A PNG read back, as ARGB pixels.
-class Picture {
-  public:
-    explicit Picture(const fs::path& png) {
-        if (SDL_Surface* loaded = IMG_Load(png.string().c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool valid() const { return surface_ != nullptr; }
-    int width() const { return surface_->w; }
-    int height() const { return surface_->h; }
-    Rgb at(int x, int y) const {
-        auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-        const Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
-        return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
-                static_cast<int>(p & 0xFF)};
-    }
-
-  private:
-    SDL_Surface* surface_ = nullptr;
-};
+using testing::middleOf;
+using testing::near;
+using testing::Picture;
+using testing::Rgb;
 
 // The game on the offscreen platform, 1280 x 720 pixels (one pixel a content unit), over a
 // fresh data folder.
@@ -76,43 +37,21 @@ class OffscreenRace : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
         log.setEcho(false);
-        std::string pattern = (fs::temp_directory_path() / "skidline-shot-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        folder = pattern;
         auto platform = engine::harness::openPlatform(
             log, {engine::harness::PlatformKind::Offscreen, 1280, 720});
         ASSERT_TRUE(platform) << "no offscreen renderer";
-        engine = std::make_unique<engine::Engine>(log, std::move(platform), SKIDLINE_TEST_ASSETS);
-        physics = std::make_unique<engine::physics::World>(log);
-        engine->addService(physics.get());
-        web = std::make_unique<engine::WebClient>();
-        engine->addService(web.get());
-        dialogs = std::make_unique<engine::ui::Dialogs>(*engine);
-        audio = std::make_unique<engine::Audio>(engine->platform().audio(), log);
-        urls = std::make_unique<engine::UrlOpener>(
-            log, [](const std::vector<std::string>&) { return true; });
-        game = std::make_unique<app::Game>(app::Services{log, *engine, *dialogs, *physics, *audio,
-                                                         *web, random, clock, *urls, folder});
-        screens::registerScenes(*game);
-        race::registerScenes(*game);
-        app::startUp(*game);
+        runtime = std::make_unique<app::Runtime>(
+            log,
+            app::RuntimeOptions{.platform = std::move(platform),
+                                .assets = SKIDLINE_TEST_ASSETS,
+                                .documents = folder.path(),
+                                .clock = &clock,
+                                .openUrl = [](const std::vector<std::string>&) { return true; }});
+        game = &runtime->game();
+        engine = &runtime->engine();
+        runtime->start({screens::module(), race::module()});
     }
-    void TearDown() override {
-        if (engine) engine->scenes().shutdown();
-        game.reset();
-        dialogs.reset();
-        if (engine) {
-            engine->removeService(web.get());
-            engine->removeService(physics.get());
-        }
-        web.reset();
-        physics.reset();
-        urls.reset();
-        audio.reset();
-        engine.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    void TearDown() override { runtime.reset(); }
 
     void runFor(double ms) {
         const double until = engine->now() + ms;
@@ -120,23 +59,18 @@ class OffscreenRace : public ::testing::TestWithParam<int> {
     }
 
     // The colour at the middle of an image of the assets.
-    Rgb middleOf(const char* image) {
+    Rgb middleOfImage(const char* image) {
         Picture picture(fs::path(SKIDLINE_TEST_ASSETS) / "Images" / image);
         EXPECT_TRUE(picture.valid()) << image;
-        return picture.valid() ? picture.at(picture.width() / 2, picture.height() / 2) : Rgb{};
+        return middleOf(picture);
     }
 
     engine::Log log;
-    fs::path folder;
+    testing::ScratchFolder folder{"shot"};
     engine::FixedTimeSource clock{engine::DateTime{2024, 1, 5, 9, 3, 7}};
-    engine::Random random{1};
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::physics::World> physics;
-    std::unique_ptr<engine::WebClient> web;
-    std::unique_ptr<engine::ui::Dialogs> dialogs;
-    std::unique_ptr<engine::Audio> audio;
-    std::unique_ptr<engine::UrlOpener> urls;
-    std::unique_ptr<app::Game> game;
+    std::unique_ptr<app::Runtime> runtime;
+    app::Game* game = nullptr;
+    engine::Engine* engine = nullptr;
 };
 
 // A race just under way, the car at speed on the straight after the start: the middle of the
@@ -161,13 +95,13 @@ TEST_P(OffscreenRace, ShowsTheCarAtTheCentreOnTheRoad) {
     ASSERT_TRUE(picture.valid());
     ASSERT_EQ(picture.width(), 1280);
 
-    const Rgb roof = middleOf("car10.png");
+    const Rgb roof = middleOfImage("car10.png");
     int carPixels = 0;
     for (int y = 357; y <= 363; ++y)
         for (int x = 637; x <= 643; ++x) carPixels += near(picture.at(x, y), roof, 40);
     EXPECT_GE(carPixels, 40) << "of 49 pixels at the centre look like the car";
 
-    const Rgb asphalt = middleOf("0.png");
+    const Rgb asphalt = middleOfImage("0.png");
     int ring = 0, onRoad = 0;
     for (int degrees = 0; degrees < 360; degrees += 5) {
         const double radians = degrees * 3.14159265358979 / 180;
@@ -335,7 +269,7 @@ TEST_P(RoadJoins, ShowNoStepOrSeam) {
     }
     ASSERT_FALSE(looks.empty());
 
-    const Rgb asphalt = middleOf("0.png");
+    const Rgb asphalt = middleOfImage("0.png");
     auto isAsphalt = [&](Rgb c) { return near(c, asphalt, 28); };
     int compared = 0, seams = 0, shot = 0;
     std::vector<bool> done(looks.size(), false);

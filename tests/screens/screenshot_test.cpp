@@ -2,8 +2,9 @@
 // is drawn (not a blank or nearly blank frame), and at 4:3 the room above and below the
 // content area is used the way the screen metrics say.
 
-#include "app/offscreen_game.h"
-#include "engine/platform/offscreen_fixture.h"
+#include "support/offscreen_game.h"
+#include "support/picture.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,9 @@
 namespace skidline::screens {
 namespace {
 
-using app::OffscreenGame;
-using engine::sdl::Picture;
-using engine::sdl::Rgb;
+using testing::OffscreenGame;
+using testing::Picture;
+using testing::Rgb;
 
 int distinctColours(const Picture& picture) {
     std::set<int> colours;
@@ -47,16 +48,7 @@ class ShotFixture : public ::testing::Test {
   protected:
     ShotFixture() {
         log.setEcho(false);
-        // A folder of its own: test programs run side by side.
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "skidline-shots-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-        folder = pattern;
         std::filesystem::create_directories(folder / "data");
-    }
-    ~ShotFixture() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     // The screen, its fade-in over, as the offscreen renderer draws it.
@@ -91,7 +83,7 @@ class ShotFixture : public ::testing::Test {
     }
 
     engine::Log log;
-    std::filesystem::path folder;
+    testing::ScratchFolder folder{"shots"};
 };
 
 class ScreenShotTest : public ShotFixture, public ::testing::WithParamInterface<ShotCase> {};

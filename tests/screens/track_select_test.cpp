@@ -25,7 +25,7 @@ class TrackSelectTest : public ScreensFixture {
   protected:
     // The ad on entry has tests of its own.
     TrackSelectTest() {
-        beforeStartUp = [](app::Game& g) { g.edit.adsActive = false; };
+        adjustSettings = [](app::Settings& edit) { edit.adsActive = false; };
     }
 
     void unlock(std::initializer_list<int> missions) {
@@ -321,7 +321,7 @@ TEST_F(TrackSelectAdTest, AVisitBeforeAnAdIsReadyTriesAgainNextTime) {
 }
 
 TEST_F(TrackSelectAdTest, NoAdWhenAdsAreOff) {
-    beforeStartUp = [](app::Game& g) { g.edit.adsActive = false; };
+    adjustSettings = [](app::Settings& edit) { edit.adsActive = false; };
     relaunch();
     runFor(2000);
     engine->scenes().gotoScene("tracks");

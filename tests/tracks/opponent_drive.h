@@ -1,7 +1,7 @@
 #pragma once
-// The opponent's driving rules, followed on a track's geometry without the engine: it steers
-// toward the current waypoint, turning the shorter way at a fixed rate and slowing while it
-// turns, and moves on to the next waypoint when its outline touches the current one's square.
+// The race's own opponent (race::OpponentDriver) driven on a track's geometry without the
+// engine: each frame it steers and moves as in a race, and it is told it touched its target
+// waypoint when its outline overlaps that waypoint's square, as the race's sensors would.
 // The checks use it to show that the opponent laps every track and never runs into a solid
 // body, so nothing on the track can stop it for good.
 

@@ -33,7 +33,10 @@ UrlOpener::UrlOpener(Log& log, std::string program) : log_(log), program_(std::m
 }
 
 UrlOpener::UrlOpener(Log& log, Launcher launcher, std::string program)
-    : log_(log), program_(std::move(program)), launcher_(std::move(launcher)) {}
+    : log_(log), program_(std::move(program)), launcher_(std::move(launcher)) {
+    if (!launcher_)
+        launcher_ = [this](const std::vector<std::string>& argv) { return startDetached(argv); };
+}
 
 UrlOpener::~UrlOpener() {
     collectFinished();

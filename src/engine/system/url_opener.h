@@ -20,7 +20,8 @@ class UrlOpener {
 
     // Opens addresses with `program` (xdg-open on a desktop), started without waiting for it.
     explicit UrlOpener(Log& log, std::string program = "xdg-open");
-    // Hands every address to `launcher` instead, as {program, address} (tests, other systems).
+    // Hands every address to `launcher` instead, as {program, address} (tests, other systems);
+    // an empty launcher is the same as the constructor above.
     UrlOpener(Log& log, Launcher launcher, std::string program = "xdg-open");
     // Collects openers that have finished; ones still running are left to the system.
     ~UrlOpener();

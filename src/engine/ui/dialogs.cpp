@@ -33,13 +33,14 @@ struct Dialogs::Impl {
     std::deque<Pending> waiting;
     std::optional<Pending> open;
     std::unique_ptr<AlertBox> box;
+    Subscription updates;  // from the engine, once a frame
     Subscription textInput;
     bool backSwallowed = false;  // the Back press whose release must not reach the game
     int answering = 0;           // answer callbacks running now
 };
 
 Dialogs::Dialogs(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
-    engine_.addService(this);
+    impl_->updates = engine_.addService(*this);
     engine_.input().setKeyFilter([this](const KeyEvent& e) { return filterKey(e); });
     impl_->textInput = engine_.onTextInput([this](const std::string& typed) {
         if (focused_ && !impl_->open) focused_->type(typed);
@@ -47,7 +48,7 @@ Dialogs::Dialogs(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>
 }
 
 Dialogs::~Dialogs() {
-    engine_.removeService(this);
+    impl_->updates.reset();
     engine_.input().setKeyFilter(nullptr);
     if (focused_) engine_.platform().stopTextInput();
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "engine/system/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 using skidline::engine::AudioDevice;
 using skidline::engine::Log;

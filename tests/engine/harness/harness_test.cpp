@@ -6,6 +6,7 @@
 #include "engine/headless_fixture.h"
 #include "engine/ui/dialogs.h"
 #include "engine/ui/text_field.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -331,7 +332,8 @@ TEST_F(HarnessTest, GotoChangesSceneAndRefusesUnknownOnes) {
 }
 
 TEST_F(HarnessTest, ScreenshotNeedsAPlatformThatDraws) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / "harness_headless_shot.png";
+    const skidline::testing::ScratchFolder scratch("harness");
+    const auto file = scratch / "shot.png";
     EXPECT_EQ(run("{\"screenshot\": \"" + file.string() + "\"}"), kStepFailed);
     EXPECT_TRUE(log.contains("headless platform draws nothing"));
     EXPECT_FALSE(std::filesystem::exists(file));

@@ -17,11 +17,10 @@ class PhysicsFixture : public HeadlessFixture {
     using HeadlessFixture::runFrames;
 
     PhysicsFixture() {
-        engine->addService(&world);
+        updates = engine->addService(world);
         world.setIterations({.velocity = 3, .position = 8});  // what every level sets
         world.start();
     }
-    ~PhysicsFixture() override { engine->removeService(&world); }
 
     // A box shown at (x, y), in the stage.
     std::shared_ptr<Rect> box(const std::string& name, float x, float y, float w, float h) {
@@ -77,6 +76,7 @@ class PhysicsFixture : public HeadlessFixture {
     }
 
     World world{log};
+    Subscription updates;  // the world's step, once a frame
     Subscriptions subscriptions;
     std::vector<std::string> reports;
 };

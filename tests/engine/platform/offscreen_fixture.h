@@ -1,11 +1,13 @@
 #pragma once
 // A real engine over the offscreen SDL platform: the software renderer drawing into a surface,
 // virtual time, and an asset folder made for the test. Helpers write small PNGs into that
-// folder and read back the pixels of a saved screenshot.
+// folder and read back the pixels of a saved screenshot (support/picture.h).
 
 #include "engine/engine.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/system/log.h"
+#include "support/picture.h"
+#include "support/scratch_folder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,77 +22,18 @@
 
 namespace skidline::engine::sdl {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-MATCHER_P2(RgbWithin, expected, tolerance,
-           "within " + ::testing::PrintToString(tolerance) + " of " +
-               ::testing::PrintToString(expected)) {
-    return std::abs(arg.r - expected.r) <= tolerance && std::abs(arg.g - expected.g) <= tolerance &&
-           std::abs(arg.b - expected.b) <= tolerance;
-}
-
-// Colour channels may differ by a step or two of rounding and smoothing.
-inline auto Near(Rgb expected, int tolerance = 3) {
-    return RgbWithin(expected, tolerance);
-}
-
-// A screenshot read back from its PNG file.
-class Picture {
-  public:
-    explicit Picture(const std::filesystem::path& png) {
-        SDL_Surface* loaded = IMG_Load(png.string().c_str());
-        if (loaded) surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (loaded) SDL_FreeSurface(loaded);
-    }
-    ~Picture() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool valid() const { return surface_ != nullptr; }
-    int width() const { return surface_ ? surface_->w : 0; }
-    int height() const { return surface_ ? surface_->h : 0; }
-    Rgb at(int x, int y) const {
-        auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-        Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
-        return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
-                static_cast<int>(p & 0xFF)};
-    }
-    // Pixels in the rectangle [x0, x1) x [y0, y1) that pass the test.
-    int count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
-        int n = 0;
-        for (int y = std::max(y0, 0); y < std::min(y1, height()); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, width()); ++x) n += test(at(x, y));
-        return n;
-    }
-
-  private:
-    SDL_Surface* surface_ = nullptr;
-};
+using testing::Near;
+using testing::Picture;
+using testing::Rgb;
 
 class OffscreenFixture : public ::testing::Test {
   protected:
     OffscreenFixture() {
         log.setEcho(false);
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 ("offscreen_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "Images");
         std::filesystem::create_directories(folder / "fonts");
     }
-    ~OffscreenFixture() override {
-        engine.reset();
-        std::filesystem::remove_all(folder);
-    }
+    ~OffscreenFixture() override { engine.reset(); }
 
     // Opens the platform and the engine; the surface is `width` x `height` pixels.
     void open(int width = 1280, int height = 720) {
@@ -146,7 +89,8 @@ class OffscreenFixture : public ::testing::Test {
     Stage& stage() { return engine->stage(); }
 
     Log log;
-    std::filesystem::path folder;
+    skidline::testing::ScratchFolder scratch{"offscreen"};
+    const std::filesystem::path folder = scratch.path();
     SdlPlatform* platform = nullptr;  // owned by the engine
     std::unique_ptr<Engine> engine;
 };

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/system/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 using nlohmann::json;
 using skidline::engine::Cabinets;

@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "engine/system/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 extern char** environ;
 

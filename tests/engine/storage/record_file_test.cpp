@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/storage/atomic_file.h"
-#include "engine/system/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 using nlohmann::json;
 using skidline::engine::Log;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine/system/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 using skidline::engine::deviceId;
 using skidline::testing::ScratchFolder;

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "engine/system/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 using skidline::engine::documentsFolder;
 using skidline::engine::Log;

@@ -2,6 +2,7 @@
 // queue, and how an open alert stands between the player and the game.
 
 #include "engine/ui/dialogs.h"
+#include "support/scratch_folder.h"
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -201,10 +202,9 @@ TEST_F(AlertTest, ALongMessageKeepsTheButtonsOnScreen) {
 TEST(AlertWithoutFonts, StillShowsAndAnswers) {
     Log log;
     log.setEcho(false);
-    auto empty = std::filesystem::temp_directory_path() / "skidline-ui-no-assets";
-    std::filesystem::create_directories(empty);
+    const skidline::testing::ScratchFolder empty("no-assets");
     auto platform = std::make_unique<HeadlessPlatform>(log);
-    Engine engine(log, std::move(platform), empty);
+    Engine engine(log, std::move(platform), empty.path());
     AlertAnswer got;
     {
         Dialogs dialogs(engine);

@@ -15,8 +15,7 @@ namespace {
 
 class WebClientInTheEngine : public HeadlessFixture {
   protected:
-    WebClientInTheEngine() { engine->addService(&client); }
-    ~WebClientInTheEngine() override { engine->removeService(&client); }
+    WebClientInTheEngine() { updates = engine->addService(client); }
 
     // Frames with a short real pause, so the server's thread gets its turn; bounded so a
     // broken client cannot hang the test.
@@ -31,6 +30,7 @@ class WebClientInTheEngine : public HeadlessFixture {
 
     skidline::testing::LocalServer server;
     WebClient client;
+    Subscription updates;  // the client's polling, once a frame
 };
 
 TEST_F(WebClientInTheEngine, AnswersArriveOnTheGameThreadWhileFramesRunOn) {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/system/scratch_folder.h"
+#include "support/scratch_folder.h"
 #include "local_server.h"
 #include "test_certificates.h"
 

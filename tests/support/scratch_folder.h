@@ -1,5 +1,6 @@
 #pragma once
-// A fresh empty folder for one test, removed with everything in it when the test ends.
+// A fresh empty folder for one test, removed with everything in it when the test ends. Every
+// test program makes its own (they run side by side), named skidline-<what>-XXXXXX.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,8 +12,9 @@ namespace skidline::testing {
 
 class ScratchFolder {
   public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skidline-XXXXXX").string();
+    explicit ScratchFolder(const std::string& what = "test") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("skidline-" + what + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no scratch folder at " << pattern;
         path_ = pattern;
     }
