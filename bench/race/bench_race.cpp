@@ -8,6 +8,8 @@
 //   Box2D can do for the same race: the level standing still and only the two cars set.
 // - RaceFrameDraw: one frame of the race drawn by the engine with the software renderer,
 //   against plain SDL copying the same visible sprites upright.
+// - MinimapDraw: what the map in the corner adds to drawing a frame with the software
+//   renderer: the same frame drawn with the map and without it, one after the other.
 // - WholeRace: a whole two-lap race on the headless platform: virtual time over wall time, and
 //   the process's peak memory.
 //
@@ -296,6 +298,32 @@ void BM_RaceFrameDraw(benchmark::State& state) {
     state.counters["drawn_by_engine"] = drawnByEngine / n;
 }
 BENCHMARK(BM_RaceFrameDraw)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+
+void BM_MinimapDraw(benchmark::State& state) {
+    RaceRun run(offscreen, kTrack4);
+    if (!run.ready() || !run.race()->minimap()) return state.SkipWithError("no race or no map");
+    run.startDriving();
+    for (int frame = 0; frame < 180; ++frame) run.engine->step();
+    Minimap& map = *run.race()->minimap();
+    engine::Platform& platform = run.engine->platform();
+
+    double withMs = 0, withoutMs = 0;
+    for (auto _ : state) {
+        run.engine->step();
+        map.setShown(false);
+        withoutMs += millisecondsOf([&] { platform.render(run.engine->stage()); });
+        map.setShown(true);
+        const double drawn = millisecondsOf([&] { platform.render(run.engine->stage()); });
+        withMs += drawn;
+        state.SetIterationTime(drawn / 1000);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["with_map_ms"] = withMs / n;
+    state.counters["without_map_ms"] = withoutMs / n;
+    state.counters["map_ms"] = (withMs - withoutMs) / n;
+    state.counters["ratio"] = withMs / withoutMs;
+}
+BENCHMARK(BM_MinimapDraw)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // ---- a whole race --------------------------------------------------------------------------
 

@@ -60,7 +60,10 @@ void showPauseAlert(Game& game, std::function<void()> quit) {
                                    game.gameState = "playing";
                                else if (answer == 1)
                                    quit();
-                           });
+                           },
+                           // Never dismissed by a stray tap, which would strand a frozen race;
+                           // Back goes on racing.
+                           {.modal = true, .backButton = 0});
 }
 
 void closeApp(Game& game) {

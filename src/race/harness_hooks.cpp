@@ -28,6 +28,17 @@ Json raceSection(app::Game& game) {
                     {"player", carJson(*race->playerCar(), race->car().playerSpeed)}};
     if (race->enemyCar())
         section["enemy"] = carJson(*race->enemyCar()->shown, race->opponent().enemySpeed);
+    const RaceProgress& progress = race->progress();
+    section["lapProgress"] = {{"player", progress.player().lapShare()}};
+    if (progress.hasEnemy()) section["lapProgress"]["enemy"] = progress.enemy().lapShare();
+    section["lap"] = race->lapHud().lap();
+    section["position"] = race->lapHud().position();
+    section["wrongWay"] = race->lapHud().wrongWay();
+    section["minimap"] = race->minimap() && race->minimap()->shown();
+    if (const GuideMarks* guides = race->guides()) {
+        section["wayBack"] = guides->wayBackShown() ? Json(guides->wayBackDirection()) : Json();
+        section["enemyMarker"] = guides->enemyMarkerShown();
+    }
     return section;
 }
 

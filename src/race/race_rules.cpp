@@ -66,7 +66,8 @@ void RaceRules::playerContact(ContactPhase phase, const tracks::LevelObject* oth
         if (isObstacle(*other)) playerOnObstacle = true;
         if (other->name == "unlock") {
             openBlockadeSoon();
-        } else if (other->name == "finish") {
+        } else if (other->name == "finish" &&
+                   (!hooks_.playerCrossingCounts || hooks_.playerCrossingCounts())) {
             ++playerFinishCount;
             if (playerFinishCount == 2 && finish_)
                 game_.engine.animator().to(

@@ -32,6 +32,9 @@ class RaceRules {
     struct Hooks {
         std::function<double()> raceTime;      // ms, as the race clock shows it
         std::function<void()> leaveForTracks;  // the change of scene after the completion
+        // Asked as the player's car begins to touch the finish line: whether this crossing
+        // counts (the lap has been driven). Without it every crossing counts.
+        std::function<bool()> playerCrossingCounts;
     };
 
     // The level must hold the objects "blockade", "unlock" and "finish" in layer "objects".

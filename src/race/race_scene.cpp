@@ -3,6 +3,7 @@
 #include "app/back_key.h"
 #include "app/fader.h"
 #include "app/startup.h"
+#include "engine/display/texture_painter.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/dialogs.h"
 #include "race/camera.h"
@@ -43,7 +44,8 @@ TouchArea areaOf(const engine::DisplayObject& area) {
 
 }  // namespace
 
-RaceScene::RaceScene(app::Game& game) : game_(game), timers_(game.engine.animator()), hud_(game) {}
+RaceScene::RaceScene(app::Game& game)
+    : game_(game), timers_(game.engine.animator()), hud_(game), lapHud_(game) {}
 
 RaceScene::~RaceScene() = default;
 
@@ -75,10 +77,47 @@ void RaceScene::create() {
     buildPlayerCar();
     findLevelObjects();
     buildControls();
-    rules_ = std::make_unique<RaceRules>(
-        game_, timers_, *level_,
-        RaceRules::Hooks{.raceTime = [this] { return hud_.raceTime; },
-                         .leaveForTracks = [this] { leaveForTracks(); }});
+    buildGuides();
+    rules_ =
+        std::make_unique<RaceRules>(game_, timers_, *level_,
+                                    RaceRules::Hooks{.raceTime = [this] { return hud_.raceTime; },
+                                                     .leaveForTracks = [this] { leaveForTracks(); },
+                                                     .playerCrossingCounts =
+                                                         [this] {
+                                                             followProgress();
+                                                             return progress_.playerCrosses();
+                                                         }});
+}
+
+void RaceScene::buildGuides() {
+    const auto* enemyImage =
+        enemyCar_ ? dynamic_cast<const engine::Image*>(enemyCar_->shown.get()) : nullptr;
+    minimap_ = std::make_unique<Minimap>(game_, *view(), *level_, *playerCar_, enemyImage);
+    // A red dot stands for an opponent without a picture of its own.
+    const engine::Color enemyColor = enemyImage && enemyImage->texture()
+                                         ? engine::averageColor(*enemyImage->texture())
+                                         : engine::Color{1, 0.3f, 0.2f, 1};
+    guides_ = std::make_unique<GuideMarks>(game_, *view(), *level_, enemyColor, hudBoxes());
+}
+
+std::vector<ScreenBox> RaceScene::hudBoxes() const {
+    std::vector<ScreenBox> boxes;
+    auto around = [&boxes](const engine::DisplayObject& shown) {
+        const float halfW = shown.contentWidth() / 2, halfH = shown.contentHeight() / 2;
+        boxes.push_back({shown.x - halfW, shown.y - halfH, shown.x + halfW, shown.y + halfH});
+    };
+    for (const auto& control : {acc_, reverseButton_, leftArrow_, rightArrow_, pauseButton_})
+        if (control) around(*control);
+    if (minimap_ && minimap_->shown()) {
+        const engine::DisplayObject& map = minimap_->picture();
+        boxes.push_back({map.x, map.y, map.x + map.contentWidth(), map.y + map.contentHeight()});
+    }
+    // The HUD's lines of text: speed at the top left, time and below it lap and position at
+    // the top right.
+    const app::ScreenMetrics& m = game_.particles;
+    boxes.push_back({m.screenLeft + 20, m.screenTop + 20, m.screenLeft + 480, m.screenTop + 100});
+    boxes.push_back({m.screenRight - 460, m.screenTop + 20, m.screenRight, m.screenTop + 175});
+    return boxes;
 }
 
 void RaceScene::buildBackground() {
@@ -218,17 +257,23 @@ void RaceScene::installHandlers() {
     whileShown_ += engine.onFrame([this](const engine::FrameEvent&) { drivePlayer(); });
     whileShown_ += engine.onFrame([this](const engine::FrameEvent&) { driveOpponent(); });
     whileShown_ += game_.physics.onContact(playerCar_, [this](const Contact& contact) {
+        const int crossings = rules_->playerFinishCount;
         rules_->playerContact(contact.phase, level_->objectOf(contact.other).get());
+        // The lap shows in the frame it is counted.
+        if (rules_->playerFinishCount != crossings) showLap(0);
     });
     if (enemyCar_)
         whileShown_ += game_.physics.onContact(enemyCar_->shown, [this](const Contact& contact) {
+            const int crossings = rules_->enemyFinishCount;
             rules_->enemyContact(contact.phase, level_->objectOf(contact.other).get(), opponent_);
+            if (rules_->enemyFinishCount != crossings) progress_.enemyCrosses();
         });
     whileShown_ += engine.onFrame([this](const engine::FrameEvent&) {
         centreCamera(game_.particles, *playerCar_, *backgroundGroup_, *level_);
     });
     whileShown_ +=
         engine.onFrame([this](const engine::FrameEvent&) { hud_.countdown(frameDelta_); });
+    whileShown_ += engine.onFrame([this](const engine::FrameEvent&) { showStanding(); });
     installTouchAreas();
 
     // Keys and game controllers set the same flags as the touch areas; a controller's Start is
@@ -250,15 +295,34 @@ void RaceScene::installHandlers() {
 }
 
 void RaceScene::installTouchAreas() {
-    auto area = [this](const std::shared_ptr<engine::Rect>& rect, Control control) {
-        whileShown_ += rect->onTouch([this, rect, control](const engine::TouchEvent& touch) {
-            controls_.touch(control, touch.phase, touch.x, touch.y, areaOf(*rect));
-            return true;
-        });
+    // A touch on a control's picture belongs to that control, even where a larger control's
+    // invisible area lies over it (the accelerator's over the reverse button's lower part, the
+    // left arrow's over the right arrow's edge): the area lets it through to the control
+    // below. The finger that held this area's control and slid onto the picture lets go.
+    const std::vector<const engine::DisplayObject*> pictures = {
+        acc_.get(), reverseButton_.get(), leftArrow_.get(), rightArrow_.get(), pauseButton_.get()};
+    auto area = [this, pictures](const std::shared_ptr<engine::Rect>& rect, Control control,
+                                 const engine::DisplayObject& own) {
+        whileShown_ +=
+            rect->onTouch([this, rect, control, pictures, &own](const engine::TouchEvent& touch) {
+                int& holder = controlTouch_[static_cast<size_t>(control)];
+                for (const engine::DisplayObject* picture : pictures) {
+                    if (picture == &own || !picture->hitTest(touch.x, touch.y)) continue;
+                    if (touch.id == holder && touch.phase != engine::TouchPhase::Began) {
+                        controls_.touch(control, engine::TouchPhase::Ended, touch.x, touch.y,
+                                        areaOf(*rect));
+                        holder = 0;
+                    }
+                    return false;
+                }
+                controls_.touch(control, touch.phase, touch.x, touch.y, areaOf(*rect));
+                holder = controls_.held(control) ? touch.id : 0;
+                return true;
+            });
     };
-    area(accArea_, Control::Accelerator);
-    area(rightArea_, Control::Right);
-    area(leftArea_, Control::Left);
+    area(accArea_, Control::Accelerator, *acc_);
+    area(rightArea_, Control::Right, *rightArrow_);
+    area(leftArea_, Control::Left, *leftArrow_);
     whileShown_ += pauseButton_->onTap([this](const engine::TapEvent&) {
         pause();
         return true;
@@ -279,6 +343,9 @@ void RaceScene::resetRace() {
                                game_.edit.difficulty_modifier, game_.edit.max_missions);
     hud_.reset();
     rules_->reset();
+    progress_.start(waypointLoop(), {playerCar_->x, playerCar_->y}, enemyPlace());
+    lapHud_.reset();
+    guides_->reset();
     if (tracks::Layer* path = level_->layer(5))
         for (auto& waypoint : path->objects) waypoint->shown->alpha = 0;
     game_.gameState = "waiting";
@@ -290,6 +357,8 @@ void RaceScene::resetRace() {
 void RaceScene::frameClock(double now) {
     frameDelta_ = now - lastFrameTime_;
     lastFrameTime_ = now;
+    // Where the physics left both cars after the last step.
+    followProgress();
     hud_.update({.frameDelta = frameDelta_,
                  .raceOver = rules_->raceOver,
                  .engineRevving = car_.flags.engineRevving,
@@ -328,6 +397,47 @@ void RaceScene::driveOpponent() {
     shown.x = static_cast<float>(pose.x);
     shown.y = static_cast<float>(pose.y);
     shown.rotation = static_cast<float>(pose.rotation);
+}
+
+std::optional<Point> RaceScene::enemyPlace() const {
+    if (!enemyCar_) return std::nullopt;
+    return Point{enemyCar_->shown->x, enemyCar_->shown->y};
+}
+
+void RaceScene::followProgress() {
+    const tracks::Layer* path = level_->layer(5);
+    if (!path || path->objects.empty()) return;
+    const engine::DisplayObject& first = *path->objects.front()->shown;
+    progress_.follow({first.x, first.y}, {playerCar_->x, playerCar_->y}, enemyPlace());
+}
+
+void RaceScene::showLap(double frameDelta) {
+    lapHud_.update({.frameDelta = frameDelta,
+                    .playing = game_.gameState == "playing",
+                    .raceOver = rules_->raceOver,
+                    .enemyFinished = rules_->enemyFinished,
+                    .playerFinishCount = rules_->playerFinishCount,
+                    .position = progress_.position(),
+                    .loopChange = progress_.player().lastChange()});
+}
+
+void RaceScene::showStanding() {
+    showLap(frameDelta_);
+    const bool playing = game_.gameState == "playing";
+    const Point car{playerCar_->x, playerCar_->y};
+    Point wayBack = car;
+    if (const tracks::Layer* path = level_->layer(5); path && !path->objects.empty()) {
+        const engine::DisplayObject& first = *path->objects.front()->shown;
+        const Point onLoop = progress_.loop().pointAt(progress_.player().along());
+        wayBack = {first.x + onLoop.x, first.y + onLoop.y};
+    }
+    guides_->update({.frameDelta = frameDelta_,
+                     .playing = playing,
+                     .onRoad = rules_->playerOnRoad,
+                     .car = car,
+                     .wayBack = wayBack,
+                     .enemy = enemyPlace()});
+    minimap_->update(car, enemyPlace());
 }
 
 std::vector<Point> RaceScene::waypointLoop() const {
@@ -371,6 +481,7 @@ void RaceScene::hide(engine::Phase phase) {
         controlsFade_.reset();
         game_.engine.input().setMultitouch(false);
         hud_.removeHud();
+        lapHud_.remove();
         game_.saveProfile();
         game_.audio.stop(app::kEngineChannel);
         // A pause dialog left open would otherwise stand over the next screen.
@@ -390,6 +501,8 @@ void RaceScene::destroy() {
              pauseButton_, reverseButton_})
         if (object) object->removeSelf();
     rules_.reset();
+    guides_.reset();
+    minimap_.reset();
     if (level_) level_->closeLevel();
     if (game_.myLevel == level_) game_.myLevel.reset();
     level_.reset();

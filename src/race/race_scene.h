@@ -5,6 +5,9 @@
 // the race clock, skid marks and HUD; the player's driving; the opponent; the camera; the
 // countdown. It hands the cars' contacts to the race rules and offers the pause dialog.
 //
+// After the countdown further handlers show the lap, the position, the map's dots and the
+// pointers to the way back and to the opponent, and fade the touch controls while keys drive.
+//
 // The scene is built afresh for every race: leaving it discards every hidden scene, this one
 // included. Its timers are cancelled when it is left, so none of them acts on a race that is
 // gone, and of two pending changes of scene only the first takes place.
@@ -14,13 +17,18 @@
 #include "race/autopilot.h"
 #include "race/car_controls.h"
 #include "race/countdown_hud.h"
+#include "race/guide_marks.h"
+#include "race/lap_hud.h"
+#include "race/minimap.h"
 #include "race/opponent_driver.h"
 #include "race/player_car.h"
+#include "race/race_progress.h"
 #include "race/race_rules.h"
 #include "race/scene_timers.h"
 #include "race/touch_controls_fade.h"
 #include "tracks/level.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,6 +64,12 @@ class RaceScene : public engine::Scene {
     const CountdownHud& hud() const { return hud_; }
     const PlayerCar& car() const { return car_; }
     const OpponentDriver& opponent() const { return opponent_; }
+    const RaceProgress& progress() const { return progress_; }
+    const LapHud& lapHud() const { return lapHud_; }
+    const GuideMarks* guides() const { return guides_.get(); }
+    // The map of the track in the corner; null when the level has no road.
+    Minimap* minimap() { return minimap_.get(); }
+    const Minimap* minimap() const { return minimap_.get(); }
     const std::shared_ptr<engine::Image>& playerCar() const { return playerCar_; }
     const tracks::LevelObjectPtr& enemyCar() const { return enemyCar_; }
     const engine::GroupPtr& backgroundGroup() const { return backgroundGroup_; }
@@ -68,6 +82,10 @@ class RaceScene : public engine::Scene {
     void buildPlayerCar();
     void findLevelObjects();
     void buildControls();
+    // The map in the corner and the pointers at the screen's edge.
+    void buildGuides();
+    // What the pointers at the screen's edge keep clear of: the controls, the map and the HUD.
+    std::vector<ScreenBox> hudBoxes() const;
     void installHandlers();
     void installTouchAreas();
 
@@ -75,6 +93,13 @@ class RaceScene : public engine::Scene {
     void drivePlayer();
     void driveOpponent();
     void leaveForTracks();
+    std::optional<Point> enemyPlace() const;
+    // Both cars' progress along the loop, from where they are now.
+    void followProgress();
+    // Lap, position and the pointers, once the camera has placed everything this frame.
+    void showStanding();
+    // The lap, the position and "wrong way!", counting `frameDelta` towards the latter.
+    void showLap(double frameDelta);
 
     app::Game& game_;
     SceneTimers timers_;
@@ -93,9 +118,15 @@ class RaceScene : public engine::Scene {
     double frameDelta_ = 0, lastFrameTime_ = 0;
     PlayerCar car_{CarStats{}};
     CarControls controls_{car_.flags};
+    // Per control (by Control), the touch that holds it now; 0 for none.
+    std::array<int, 3> controlTouch_{};
     OpponentDriver opponent_{1, 1, 5};
     CountdownHud hud_;
     std::unique_ptr<RaceRules> rules_;
+    RaceProgress progress_;
+    LapHud lapHud_;
+    std::unique_ptr<GuideMarks> guides_;
+    std::unique_ptr<Minimap> minimap_;
     std::optional<Autopilot> autopilot_;
 
     engine::Subscriptions whileShown_;

@@ -130,7 +130,8 @@ TEST_F(BackKeyTest, PauseAnswersAfterTheRaceHasGoneDoNothing) {
     }
 }
 
-TEST_F(BackKeyTest, BackDuringThePauseAlertOnlyClosesIt) {
+// Back on the open pause dialog goes on racing, as RESUME does; the next Back pauses again.
+TEST_F(BackKeyTest, BackDuringThePauseAlertResumes) {
     engine->scenes().gotoScene("play");
     game->gameState = "playing";
     pressKey("back");
@@ -138,9 +139,10 @@ TEST_F(BackKeyTest, BackDuringThePauseAlertOnlyClosesIt) {
     pressKey("back");
     runFrames(1);
     EXPECT_FALSE(openAlert());
-    EXPECT_EQ(game->gameState, "paused");
+    EXPECT_EQ(game->gameState, "playing");
     pressKey("back");
     EXPECT_TRUE(openAlert());
+    EXPECT_EQ(game->gameState, "paused");
 }
 
 // An open overlay of the kit (here the achievements list; the leaderboard's own tests show the

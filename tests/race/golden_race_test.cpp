@@ -23,7 +23,7 @@ namespace {
 
 using engine::harness::Json;
 
-constexpr uint64_t kGoldenDigest = 0x4027a19b3372616f;
+constexpr uint64_t kGoldenDigest = 0xef9a08cefceb841c;
 constexpr long kGoldenFrames = 5632;
 
 // FNV-1a, 64 bits: small, and the same everywhere.

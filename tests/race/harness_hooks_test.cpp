@@ -1,5 +1,5 @@
-// What the race adds to the harness: the `race` dump section, the gameState condition and the
-// autopilot step.
+// What the race adds to the harness: the `race` dump section (with lap, position, the cars'
+// lap progress and the map), the gameState condition and the autopilot step.
 
 #include "race_fixture.h"
 
@@ -35,6 +35,12 @@ TEST_F(RaceHarnessTest, DumpsTheRaceAndHandsTheCarToTheAutopilot) {
     EXPECT_EQ(race["player"]["y"], 360);
     EXPECT_EQ(race["enemy"]["x"], 760) << "track 1: side by side";
     EXPECT_EQ(race["enemy"]["speed"], 0);
+    EXPECT_EQ(race["lap"], 1);
+    EXPECT_EQ(race["lapProgress"]["player"], 0);
+    EXPECT_EQ(race["lapProgress"]["enemy"], 0);
+    EXPECT_EQ(race["minimap"], true);
+    EXPECT_EQ(race["wrongWay"], false);
+    EXPECT_TRUE(race["wayBack"].is_null());
 
     ASSERT_TRUE(harness->runStep({{"until", {{"gameState", "playing"}}}, {"within", 3000}}).ok);
     ASSERT_TRUE(harness->runStep({{"autopilot", true}}).ok);
@@ -43,6 +49,10 @@ TEST_F(RaceHarnessTest, DumpsTheRaceAndHandsTheCarToTheAutopilot) {
     EXPECT_EQ(race["autopilot"], true);
     EXPECT_GT(race["player"]["speed"], 100) << "the autopilot drives";
     EXPECT_GT(race["raceTime"], 2900);
+    EXPECT_GT(race["lapProgress"]["player"], 0.01) << "some of the lap driven";
+    EXPECT_LT(race["lapProgress"]["player"], 0.5);
+    EXPECT_GT(race["lapProgress"]["enemy"], 0.01);
+    EXPECT_TRUE(race["position"] == 1 || race["position"] == 2);
 
     ASSERT_TRUE(harness->runStep({{"autopilot", false}}).ok);
     ASSERT_TRUE(harness->runStep({{"wait", 3000}}).ok);

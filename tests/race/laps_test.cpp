@@ -1,7 +1,8 @@
 // Whole races on every track through the harness: the opponent alone drives its laps at the
 // strength of each tier without skipping a waypoint or being held up, and the autopilot drives
-// the player's car to the finish (car 1 on the first tier) and to a win (car 11 on the last),
-// after which the results are in the profile and track selection opens on the newest mission.
+// the player's car to the finish (car 1 on the first tier) and to a win (car 11 on the other
+// two), after which the results and rewards are in the profile and track selection opens on
+// the newest mission.
 
 #include "race_fixture.h"
 
@@ -111,6 +112,7 @@ TEST_P(AutopilotRace, FinishesAndLeavesTheResultsInTheProfile) {
     const AutopilotCase& c = GetParam();
     const int mission = 5 * (c.race.tier - 1) + c.race.track;
     startAndRun(c.race, c.car);
+    const long long coinsBefore = profile().coins;
     step({{"autopilot", true}});
     bool won = false;
     ASSERT_TRUE(runUntil(
@@ -124,6 +126,8 @@ TEST_P(AutopilotRace, FinishesAndLeavesTheResultsInTheProfile) {
     EXPECT_LT(p.best[static_cast<size_t>(c.race.track)], app::kNoTime) << "a best time";
     EXPECT_EQ(p.var[static_cast<size_t>(mission + 1)] == 1, won);
     EXPECT_TRUE(won || !c.mustWin) << "the race was lost";
+    // The design's rewards: 1000 for the first best time, 5000 + 500 m for the first win.
+    EXPECT_EQ(p.coins, coinsBefore + 1000 + (won ? 5000 + 500 * mission : 0));
 
     // Track selection opens on the track of the newest unlocked mission.
     runFrames(1);
@@ -137,7 +141,7 @@ TEST_P(AutopilotRace, FinishesAndLeavesTheResultsInTheProfile) {
 std::vector<AutopilotCase> autopilotCases() {
     std::vector<AutopilotCase> cases;
     for (const TrackTier& race : everyTrackAt({1})) cases.push_back({race, 1, false});
-    for (const TrackTier& race : everyTrackAt({3})) cases.push_back({race, 11, true});
+    for (const TrackTier& race : everyTrackAt({2, 3})) cases.push_back({race, 11, true});
     return cases;
 }
 

@@ -42,6 +42,36 @@ TEST_F(PauseTest, ThePauseButtonActsOnlyWhilePlaying) {
     EXPECT_EQ(gameState(), "playing");
 }
 
+// The pause dialog never strands the player: taps off its buttons (on the pedal, on the pause
+// button, anywhere) leave it open and the race paused; Back on it goes on racing.
+TEST_F(PauseTest, ThePauseDialogIsModalAndBackOnItResumes) {
+    ASSERT_TRUE(runUntilPlaying());
+    tapPauseButton();
+    ASSERT_TRUE(openAlert());
+    const app::ScreenMetrics& m = game->particles;
+    for (auto [x, y] : {std::pair{m.screenRight - 150, m.screenBottom - 180},  // the pedal
+                        {m.centerX, m.screenTop + 62},                         // pause button
+                        {m.screenLeft + 5, m.screenTop + 5},
+                        {m.screenLeft + 150, m.screenBottom - 180}}) {
+        tap(x, y);
+        runFrames(1);
+        ASSERT_TRUE(openAlert()) << "tapped at " << x << ", " << y;
+        EXPECT_EQ(gameState(), "paused");
+    }
+    const Pose before{playerCar().x, playerCar().y, playerCar().rotation};
+    runFor(500);
+    EXPECT_EQ(playerCar().x, before.x) << "still paused";
+
+    pressKey("back");
+    runFrames(1);
+    EXPECT_FALSE(openAlert());
+    EXPECT_EQ(gameState(), "playing");
+    // And Back pauses again.
+    pressKey("back");
+    ASSERT_TRUE(openAlert());
+    EXPECT_EQ(gameState(), "paused");
+}
+
 TEST_F(PauseTest, QuitFadesToBlackAndLeavesSevenHundredMillisecondsLater) {
     ASSERT_TRUE(runUntilPlaying());
     tapPauseButton();

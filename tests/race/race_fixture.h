@@ -6,11 +6,13 @@
 #include "app/game_fixture.h"
 #include "race/harness_hooks.h"
 #include "race/race_scene.h"
+#include "race/waypoint_loop.h"
 #include "screens/register_scenes.h"
 #include "tracks/level.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -83,13 +85,40 @@ class RaceFixture : public app::GameFixture {
         playerCar().y = object->shown->y + offsetY;
     }
 
-    // Crosses the finish line twice more by jumps (the race starts with a count of 1), which
-    // completes the player's race. Jumping off the line lands 400 units below it, on the road.
+    // The waypoint loop where it lies now, and a place along it in the same coordinates.
+    WaypointLoop loopNow() { return WaypointLoop(race()->waypointLoop()); }
+    Point onLoop(double along) {
+        const WaypointLoop loop = loopNow();
+        const Point at = loop.pointAt(along);
+        return {loop.origin().x + at.x, loop.origin().y + at.y};
+    }
+    double alongOf(const engine::DisplayObject& object) {
+        const WaypointLoop loop = loopNow();
+        return loop.nearest({object.x - loop.origin().x, object.y - loop.origin().y}).along;
+    }
+    // Jumps the player's car along the loop, `step` units a frame, from where it is to
+    // `distance` further on (backwards for a negative distance).
+    void jumpAlongLoop(double distance, double step = 250) {
+        const double from = alongOf(playerCar());
+        const int jumps = static_cast<int>(std::ceil(std::abs(distance) / step));
+        for (int i = 1; i <= jumps; ++i) {
+            const Point at = onLoop(from + distance * i / jumps);
+            playerCar().x = static_cast<float>(at.x);
+            playerCar().y = static_cast<float>(at.y);
+            runFrames(1);
+        }
+    }
+
+    // Drives the rest of each of the two laps by jumps along the loop, each ending on the
+    // finish line (the race starts with a count of 1), which completes the player's race.
     void finishByJumps() {
         auto finish = levelObject("objects", "finish");
-        for (int crossing = 0; crossing < 2; ++crossing) {
-            jumpPlayerTo(finish, 0, 400);
-            runFrames(2);
+        for (int lap = 0; lap < 2; ++lap) {
+            const double length = loopNow().length();
+            const double driven = race()->progress().player().lapShare() * length;
+            double ahead = alongOf(*finish->shown) - alongOf(playerCar());
+            while (ahead < 300 || driven + ahead < 0.9 * length) ahead += length;
+            jumpAlongLoop(ahead - 300);
             jumpPlayerTo(finish);
             runFrames(2);
         }

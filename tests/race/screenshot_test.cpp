@@ -177,6 +177,17 @@ class RoadJoins : public OffscreenRace {
                                                race()->enemyCar()->shown.get()};
         for (const engine::DisplayObject* car : cars)
             if (std::hypot(p.x - car->x, p.y - car->y) < 100) return false;
+        // Nor under the map in the corner or a pointer at the screen's edge.
+        if (const Minimap* map = race()->minimap(); map && map->shown()) {
+            const engine::DisplayObject& m = map->picture();
+            if (p.x > m.x - 10 && p.x < m.x + m.contentWidth() + 10 && p.y > m.y - 10 &&
+                p.y < m.y + m.contentHeight() + 10)
+                return false;
+        }
+        for (const auto& shown : race()->view()->children())
+            if ((shown->name == "enemyMarker" || shown->name == "wayBack") && shown->isVisible &&
+                std::hypot(p.x - shown->x, p.y - shown->y) < 70)
+                return false;
         for (auto& o : game->myLevel->layer("objects")->objects) {
             if (!o->shown->isVisible || o->shown->alpha < 0.1f) continue;
             // Within its shown rectangle, turned with it, or 10 pixels round it.

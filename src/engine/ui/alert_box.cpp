@@ -43,7 +43,7 @@ ButtonStyle alertButtonStyle(float width) {
 
 }  // namespace
 
-AlertBox::AlertBox(Engine& engine, const AlertView& alert,
+AlertBox::AlertBox(Engine& engine, const AlertView& alert, bool modal,
                    std::function<void(AlertAnswer)> onAnswer)
     : engine_(engine),
       metrics_(engine.stage().metrics()),
@@ -64,8 +64,8 @@ AlertBox::AlertBox(Engine& engine, const AlertView& alert,
         if (e.phase == TouchPhase::Began) touchBeganOutside_ = true;
         return true;
     });
-    handlers_ += backdrop->onTap([this](const TapEvent&) {
-        if (touchBeganOutside_) answer(std::nullopt);
+    handlers_ += backdrop->onTap([this, modal](const TapEvent&) {
+        if (!modal && touchBeganOutside_) answer(std::nullopt);
         return true;
     });
 

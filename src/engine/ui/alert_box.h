@@ -17,9 +17,10 @@ namespace skidline::engine::ui {
 
 class AlertBox {
   public:
-    // `onAnswer` hears the pressed button's index, or nullopt for a tap outside the box. It
-    // may destroy the AlertBox.
-    AlertBox(Engine& engine, const AlertView& alert, std::function<void(AlertAnswer)> onAnswer);
+    // `onAnswer` hears the pressed button's index, or nullopt for a tap outside the box (never
+    // when `modal`: the backdrop then only takes the taps). It may destroy the AlertBox.
+    AlertBox(Engine& engine, const AlertView& alert, bool modal,
+             std::function<void(AlertAnswer)> onAnswer);
     ~AlertBox();
     AlertBox(const AlertBox&) = delete;
     AlertBox& operator=(const AlertBox&) = delete;

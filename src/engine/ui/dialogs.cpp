@@ -13,6 +13,7 @@ namespace {
 struct Pending {
     AlertView view;
     std::function<void(AlertAnswer)> onAnswer;
+    AlertOptions options;
 };
 
 bool sameScreen(const ContentMetrics& a, const ContentMetrics& b) {
@@ -54,9 +55,9 @@ Dialogs::~Dialogs() {
 }
 
 void Dialogs::showAlert(std::string title, std::string message, std::vector<std::string> buttons,
-                        std::function<void(AlertAnswer)> onAnswer) {
+                        std::function<void(AlertAnswer)> onAnswer, AlertOptions options) {
     impl_->waiting.push_back(
-        {{std::move(title), std::move(message), std::move(buttons)}, std::move(onAnswer)});
+        {{std::move(title), std::move(message), std::move(buttons)}, std::move(onAnswer), options});
     if (impl_->answering == 0) openNext();
 }
 
@@ -100,7 +101,7 @@ void Dialogs::openNext() {
     if (impl_->open || impl_->waiting.empty()) return;
     impl_->open = std::move(impl_->waiting.front());
     impl_->waiting.pop_front();
-    impl_->box = std::make_unique<AlertBox>(engine_, impl_->open->view,
+    impl_->box = std::make_unique<AlertBox>(engine_, impl_->open->view, impl_->open->options.modal,
                                             [this](AlertAnswer a) { answer(a); });
     engine_.stage().overlayLayer()->insert(impl_->box->view());
 }
@@ -111,7 +112,7 @@ void Dialogs::update(double) {
     const auto& overlay = engine_.stage().overlayLayer();
     const auto& layers = overlay->children();
     auto at = std::find(layers.begin(), layers.end(), impl_->box->view()) - layers.begin();
-    impl_->box = std::make_unique<AlertBox>(engine_, impl_->open->view,
+    impl_->box = std::make_unique<AlertBox>(engine_, impl_->open->view, impl_->open->options.modal,
                                             [this](AlertAnswer a) { answer(a); });
     overlay->insert(static_cast<size_t>(at), impl_->box->view());
 }
@@ -124,7 +125,7 @@ bool Dialogs::filterKey(const KeyEvent& event) {
         }
         bool swallow = impl_->open || impl_->backSwallowed;
         impl_->backSwallowed = false;
-        if (impl_->open) answer(std::nullopt);
+        if (impl_->open) answer(impl_->open->options.backButton);
         return swallow;
     }
     if (focused_ && typingKey(event.name)) return editingKey(event);

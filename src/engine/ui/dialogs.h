@@ -1,7 +1,8 @@
 #pragma once
 // The engine's dialogs: alerts drawn above everything. They never block the frame loop: an
 // alert's answer arrives later through its callback while the game keeps running behind it.
-// While an alert is open it takes every touch, and the Back key only dismisses it.
+// While an alert is open it takes every touch, and the Back key only dismisses it (unless the
+// alert's options say otherwise).
 //
 // Dialogs also owns the keyboard focus of the text fields: text input, Backspace, Enter and
 // ctrl+v go to the focused field, and while a field has the focus the keys that type
@@ -29,6 +30,13 @@ struct AlertView {
     std::vector<std::string> buttons;
 };
 
+struct AlertOptions {
+    // Only a button closes it: taps outside the box do nothing.
+    bool modal = false;
+    // The index of the button the Back key presses; without one, Back dismisses the alert.
+    std::optional<int> backButton;
+};
+
 class TextField;
 
 class Dialogs : public Service {
@@ -44,7 +52,7 @@ class Dialogs : public Service {
     // none is showing; `onAnswer` is called once, later (never from inside showAlert), after
     // the alert has closed. From it, new alerts may be shown: they queue behind any waiting.
     void showAlert(std::string title, std::string message, std::vector<std::string> buttons,
-                   std::function<void(AlertAnswer)> onAnswer);
+                   std::function<void(AlertAnswer)> onAnswer, AlertOptions options = {});
     std::optional<AlertView> openAlert() const;
     // Alerts waiting behind the open one.
     size_t waitingAlerts() const;

@@ -73,6 +73,42 @@ TEST_F(AlertTest, OtherWaysOfClosingAreDismissals) {
     }
 }
 
+// A modal alert closes only by a button: taps anywhere off its buttons do nothing, and Back
+// presses the button it names, unseen by the game.
+TEST_F(AlertTest, AModalAlertClosesOnlyByAButtonAndBackPressesItsOwn) {
+    std::vector<KeyEvent> seen;
+    auto listener = engine->input().onKey([&](const KeyEvent& e) {
+        seen.push_back(e);
+        return true;
+    });
+    dialogs->showAlert("GAME PAUSED", "Game is paused. Resume or quit?", {"RESUME", "QUIT"},
+                       [this](AlertAnswer a) {
+                           answers.push_back({"GAME PAUSED", a});
+                       },
+                       {.modal = true, .backButton = 0});
+    const ContentMetrics& m = engine->stage().metrics();
+    const float left = m.screenOriginX + 3, top = m.screenOriginY + 3;
+    const float right = m.screenOriginX + m.actualContentWidth - 3;
+    const float bottom = m.screenOriginY + m.actualContentHeight - 3;
+    for (auto [x, y] : {std::pair{left, top},
+                        {right, top},
+                        {left, bottom},
+                        {right, bottom},
+                        {m.screenOriginX + m.actualContentWidth / 2, bottom}})
+        tap(x, y);
+    ASSERT_TRUE(tapText("GAME PAUSED"));
+    runFrames(2);
+    EXPECT_TRUE(answers.empty());
+    ASSERT_TRUE(dialogs->openAlert());
+
+    pressKey("back");
+    runFrames(1);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].second, AlertAnswer(0)) << "Back is RESUME";
+    EXPECT_FALSE(dialogs->openAlert());
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(AlertTest, TapInsideTheBoxOffTheButtonsKeepsItOpen) {
     show("CREDITS", {"OK"});
     // The title sits inside the box, above the button.

@@ -1,0 +1,92 @@
+#include "race/waypoint_loop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace skidline::race {
+
+WaypointLoop::WaypointLoop(const std::vector<Point>& waypoints) {
+    if (waypoints.size() < 2) return;
+    origin_ = waypoints.front();
+    for (const Point& w : waypoints) points_.push_back({w.x - origin_.x, w.y - origin_.y});
+    for (size_t i = 0; i < points_.size(); ++i) {
+        const Point& a = points_[i];
+        const Point& b = points_[(i + 1) % points_.size()];
+        starts_.push_back(length_);
+        length_ += std::hypot(b.x - a.x, b.y - a.y);
+    }
+}
+
+WaypointLoop::Projection WaypointLoop::nearest(Point point) const {
+    return nearestNear(point, 0, length_);
+}
+
+WaypointLoop::Projection WaypointLoop::nearestNear(Point point, double along, double reach) const {
+    Projection best;
+    if (empty()) return best;
+    best.distance = std::numeric_limits<double>::infinity();
+    const bool wholeLoop = reach >= length_ / 2;
+    for (size_t i = 0; i < points_.size(); ++i) {
+        const Point& a = points_[i];
+        const Point& b = points_[(i + 1) % points_.size()];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double segment = std::hypot(dx, dy);
+        if (segment <= 0) continue;
+        // The part of this segment within reach, as distances from its start.
+        double from = 0, to = segment;
+        if (!wholeLoop) {
+            const double startGap = signedGap(along, starts_[i]);
+            from = std::max(from, -reach - startGap);
+            to = std::min(to, reach - startGap);
+            if (from > to) continue;
+        }
+        const double t = ((point.x - a.x) * dx + (point.y - a.y) * dy) / segment;
+        const double on = std::clamp(t, from, to);
+        const Point at{a.x + dx * on / segment, a.y + dy * on / segment};
+        const double distance = std::hypot(point.x - at.x, point.y - at.y);
+        if (distance < best.distance) {
+            best.distance = distance;
+            best.at = at;
+            best.along = std::fmod(starts_[i] + on, length_);
+        }
+    }
+    return best;
+}
+
+size_t WaypointLoop::segmentAt(double along) const {
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), along);
+    return static_cast<size_t>(after - starts_.begin()) - 1;
+}
+
+Point WaypointLoop::pointAt(double along) const {
+    if (empty()) return {};
+    along = std::fmod(std::fmod(along, length_) + length_, length_);
+    const size_t i = segmentAt(along);
+    const Point& a = points_[i];
+    const Point& b = points_[(i + 1) % points_.size()];
+    const double segment = std::hypot(b.x - a.x, b.y - a.y);
+    const double share = segment > 0 ? (along - starts_[i]) / segment : 0;
+    return {a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share};
+}
+
+Point WaypointLoop::directionAt(double along) const {
+    if (empty()) return {};
+    along = std::fmod(std::fmod(along, length_) + length_, length_);
+    const size_t i = segmentAt(along);
+    const Point& a = points_[i];
+    const Point& b = points_[(i + 1) % points_.size()];
+    const double segment = std::hypot(b.x - a.x, b.y - a.y);
+    if (segment <= 0) return {0, -1};
+    return {(b.x - a.x) / segment, (b.y - a.y) / segment};
+}
+
+double WaypointLoop::signedGap(double from, double to) const {
+    if (empty()) return 0;
+    double gap = std::fmod(to - from, length_);
+    if (gap > length_ / 2) gap -= length_;
+    if (gap <= -length_ / 2) gap += length_;
+    return gap;
+}
+
+}  // namespace skidline::race
