@@ -2,7 +2,8 @@
 // with the game's modules and starts it, then runs a script through the harness or the frame
 // loop until the app is asked to quit.
 //
-//   skidline [--window WxH] [--data-dir DIR] [--assets DIR] [--seed N]
+//   skidline [--window WxH] [--renderer auto|software|opengl] [--data-dir DIR] [--assets DIR]
+//            [--seed N]
 //   skidline --headless|--offscreen [--seed N] [--data-dir DIR] [--assets DIR]
 //            [--script FILE] [--trace FILE] [--frames N]
 //   skidline --version | --help
@@ -42,6 +43,7 @@ using engine::harness::kStepFailed;
 struct Flags {
     bool headless = false, offscreen = false;
     std::string window = "1280x720";
+    std::string renderer = "auto";
     std::optional<uint64_t> seed;
     std::string dataDir, assets, script, trace;
     std::optional<long> frames;
@@ -85,7 +87,9 @@ engine::harness::PlatformChoice platformChoice(const Flags& flags, Size size) {
     auto kind = flags.headless    ? PlatformKind::Headless
                 : flags.offscreen ? PlatformKind::Offscreen
                                   : PlatformKind::Window;
-    return {kind, size.width, size.height};
+    return {kind, size.width, size.height,
+            engine::harness::rendererKindNamed(flags.renderer)
+                .value_or(engine::harness::RendererKind::Auto)};
 }
 
 // Set by SIGINT/SIGTERM; the frame loop then ends the app as if its window were closed, so
@@ -200,6 +204,10 @@ int main(int argc, char** argv) {
                                    "software rendering without a display, on the virtual clock");
     headless->excludes(offscreen);
     app.add_option("--window", flags.window, "window (or offscreen frame) size, WIDTHxHEIGHT");
+    app.add_option("--renderer", flags.renderer,
+                   "how the window draws: auto (OpenGL on a graphics card, else software), "
+                   "software or opengl")
+        ->check(CLI::IsMember({"auto", "software", "opengl"}));
     app.add_option("--seed", flags.seed, "random seed (1 by default with --headless/--offscreen)");
     app.add_option("--data-dir", flags.dataDir, "folder for the profile and other saved files");
     app.add_option("--assets", flags.assets, "the asset folder (Images/, sounds/, ...)");

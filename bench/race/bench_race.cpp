@@ -12,9 +12,13 @@
 //   renderer: the same frame drawn with the map and without it, one after the other.
 // - WholeRace: a whole two-lap race on the headless platform: virtual time over wall time, and
 //   the process's peak memory.
+// - HarnessRace: a two-lap race on track 1 (where the autopilot wins) driven through the
+//   harness as a script drives it: the autopilot switched on by a step, then waiting for
+//   "you win!" on screen. Virtual over wall time.
 //
 // Counters: the measured and the baseline milliseconds per frame and their ratios.
 
+#include "engine/harness/harness.h"
 #include "engine/harness/platform_choice.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
@@ -26,6 +30,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -40,6 +45,13 @@ constexpr float kUnitsPerMetre = 30;  // the physics binding's scale
 constexpr float kRadiansPerDegree = 3.14159265f / 180;
 constexpr float kCarOutline[] = {-1, -63, 19,  -56, 25,  -32, 25,  49,
                                  2,  58,  -26, 49,  -27, -33, -21, -55};
+
+// CPU time of this thread, in ms: on a machine shared with other work, steadier than the wall.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double millisecondsOf(const std::function<void()>& work) {
     auto start = std::chrono::steady_clock::now();
@@ -337,25 +349,54 @@ double peakMegabytes() {
 }
 
 void BM_WholeRace(benchmark::State& state) {
-    double virtualMs = 0, wallMs = 0;
+    double virtualMs = 0, wallMs = 0, cpuMs = 0;
     for (auto _ : state) {
         RaceRun run(headless, kTrack4);
         if (!run.ready()) return state.SkipWithError("track 4 cannot be raced here");
         const double start = run.engine->now();
+        const double cpuStart = threadCpuMs();
         wallMs += millisecondsOf([&] {
             run.startDriving();
             while (run.game->engine.scenes().currentName() == "play" &&
                    run.engine->now() - start < 600000)
                 run.engine->step();
         });
+        cpuMs += threadCpuMs() - cpuStart;
         virtualMs += run.engine->now() - start;
         state.SetIterationTime(wallMs / 1000);
     }
     state.counters["virtual_s"] = virtualMs / 1000 / static_cast<double>(state.iterations());
     state.counters["speedup"] = virtualMs / wallMs;
+    state.counters["speedup_cpu"] = virtualMs / cpuMs;
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_WholeRace)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_HarnessRace(benchmark::State& state) {
+    double virtualMs = 0, wallMs = 0, cpuMs = 0;
+    for (auto _ : state) {
+        RaceRun run(headless, {1, 1, 1});
+        if (!run.ready()) return state.SkipWithError("track 1 cannot be raced here");
+        engine::harness::Harness& harness = run.runtime->harness();
+        const double start = run.engine->now();
+        engine::harness::StepResult result;
+        const double cpuStart = threadCpuMs();
+        wallMs += millisecondsOf([&] {
+            for (const char* step :
+                 {R"({"until": {"gameState": "playing"}, "within": 5000})",
+                  R"({"autopilot": true})", R"({"until": {"text": "you win!"}, "within": 600000})"})
+                if (result.ok) result = harness.runStep(engine::harness::Json::parse(step));
+        });
+        cpuMs += threadCpuMs() - cpuStart;
+        if (!result.ok) return state.SkipWithError(result.failure.c_str());
+        virtualMs += run.engine->now() - start;
+        state.SetIterationTime(wallMs / 1000);
+    }
+    state.counters["virtual_s"] = virtualMs / 1000 / static_cast<double>(state.iterations());
+    state.counters["speedup"] = virtualMs / wallMs;
+    state.counters["speedup_cpu"] = virtualMs / cpuMs;
+}
+BENCHMARK(BM_HarnessRace)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace skidline::race

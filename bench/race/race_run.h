@@ -19,7 +19,7 @@
 namespace skidline::race {
 
 struct RaceChoice {
-    int track = 4, tier = 1, car = 1;
+    int track = 4, tier = 1, car = 1;  // track 0: stay on the title
 };
 
 class RaceRun {
@@ -51,7 +51,7 @@ class RaceRun {
         p.trackchosen = choice.track;
         p.difficulty = choice.tier;
         p.chosen = choice.car;
-        engine->scenes().gotoScene("play");
+        if (choice.track > 0) engine->scenes().gotoScene("play");
     }
 
     ~RaceRun() {

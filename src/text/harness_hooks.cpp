@@ -17,7 +17,8 @@ void collectEngineTexts(const engine::DisplayObject& object, std::vector<Harness
         HarnessText entry{shown.text()};
         shown.contentPosition(entry.x, entry.y);
         out.push_back(std::move(entry));
-    } else if (object.kind() == engine::ObjectKind::Group) {
+    } else if (object.kind() == engine::ObjectKind::Group &&
+               static_cast<const engine::Group&>(object).holdsText()) {
         for (const auto& child : static_cast<const engine::Group&>(object).children())
             collectEngineTexts(*child, out);
     }

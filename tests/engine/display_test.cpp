@@ -214,5 +214,40 @@ TEST(DisplayTree, InsertingMovesAnObjectAndRefusesLoops) {
     EXPECT_EQ(second->parent(), first.get());
 }
 
+// A search for shown texts passes over groups that hold none; every way a text comes and
+// goes must keep that answer true.
+TEST(DisplayTree, GroupsKnowWhetherATextLiesBelowThem) {
+    auto root = Group::make(), world = Group::make(), hud = Group::make();
+    root->insert(world);
+    root->insert(hud);
+    world->insert(Rect::make(10, 10));
+    EXPECT_FALSE(root->holdsText());
+
+    auto label = Text::make(nullptr, "lap 1");
+    auto panel = Group::make();
+    panel->insert(label);  // filled before it is hung in the tree
+    hud->insert(panel);
+    EXPECT_TRUE(root->holdsText());
+    EXPECT_TRUE(hud->holdsText());
+    EXPECT_FALSE(world->holdsText());
+
+    world->insert(panel);  // moved across
+    EXPECT_FALSE(hud->holdsText());
+    EXPECT_TRUE(world->holdsText());
+    EXPECT_TRUE(root->holdsText());
+
+    auto second = Text::make(nullptr, "lap 2");
+    panel->insert(second);
+    label->removeSelf();
+    EXPECT_TRUE(root->holdsText()) << "one text is still there";
+    panel->remove(second);
+    EXPECT_FALSE(panel->holdsText());
+    EXPECT_FALSE(root->holdsText());
+
+    hud->insert(second);
+    hud->clear();
+    EXPECT_FALSE(root->holdsText());
+}
+
 }  // namespace
 }  // namespace skidline::engine

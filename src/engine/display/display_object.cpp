@@ -40,11 +40,23 @@ bool Affine::invert(Affine& out) const {
 
 // ---- DisplayObject -------------------------------------------------------------------------
 
+long Group::textsIn(const DisplayObject& object) {
+    if (object.kind() == ObjectKind::Text) return 1;
+    if (object.kind() == ObjectKind::Group) return static_cast<const Group&>(object).texts_;
+    return 0;
+}
+
+void Group::countTexts(long delta) {
+    if (delta == 0) return;
+    for (Group* group = this; group; group = group->parent_) group->texts_ += delta;
+}
+
 void DisplayObject::removeSelf() {
     if (parent_) {
         auto& siblings = parent_->children_;
         auto self = std::find_if(siblings.begin(), siblings.end(),
                                  [this](const ObjectPtr& c) { return c.get() == this; });
+        if (self != siblings.end()) parent_->countTexts(-Group::textsIn(*this));
         parent_ = nullptr;
         if (self != siblings.end()) {
             // Keep this object alive until the marking is done: the parent may hold its last
@@ -219,11 +231,14 @@ void Group::insert(size_t index, const ObjectPtr& child) {
     for (const DisplayObject* up = parent_; up; up = up->parent_)
         if (up == child.get()) return;
     ObjectPtr keep = child;
+    const long texts = textsIn(*child);
     if (Group* old = child->parent_) {
         auto& siblings = old->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), child));
+        old->countTexts(-texts);
     }
     child->parent_ = this;
+    countTexts(texts);
     size_t limit = child.get() == keptOnTop_ ? children_.size() : topLimit();
     children_.insert(children_.begin() + static_cast<long>(std::min(index, limit)), keep);
 }

@@ -132,10 +132,18 @@ class Group : public DisplayObject {
     // Keeps one child above all its siblings: inserts and toFront() stop just below it.
     void keepOnTop(const ObjectPtr& child);
 
+    // Whether any text object lies in this group or below it, so a search for shown texts
+    // can pass over a whole world of images.
+    bool holdsText() const { return texts_ > 0; }
+
   private:
     friend class DisplayObject;
     size_t topLimit() const;  // the highest index a newcomer or toFront() may take
+    // Adds `delta` to the text count of this group and every group above it.
+    void countTexts(long delta);
+    static long textsIn(const DisplayObject& object);
     std::vector<ObjectPtr> children_;
+    long texts_ = 0;  // text objects in this subtree
     const DisplayObject* keptOnTop_ = nullptr;
 };
 

@@ -6,6 +6,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
 namespace skidline::engine {
 
 namespace {
@@ -23,10 +27,58 @@ std::shared_ptr<void> startFontLibrary(Log& log) {
     return std::make_shared<FontLibrary>();
 }
 
+// The file's pixels as ARGB8888, or nullptr.
+SDL_Surface* decode(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    SDL_Surface* converted =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    return converted;
+}
+
+// A PNG's size from its header (the IHDR chunk leads every PNG); false when it is no PNG.
+bool pngSize(const std::filesystem::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    auto big = [&](int at) {
+        return (static_cast<uint32_t>(head[at]) << 24) |
+               (static_cast<uint32_t>(head[at + 1]) << 16) |
+               (static_cast<uint32_t>(head[at + 2]) << 8) | static_cast<uint32_t>(head[at + 3]);
+    };
+    const uint32_t w = big(16), h = big(20);
+    if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 Texture::~Texture() {
     if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
+}
+
+void* Texture::surface() const {
+    if (!surface_ && !file_.empty()) {
+        SDL_Surface* pixels = decode(file_);
+        // A file that changed size since it was first read would draw out of shape.
+        if (pixels && (pixels->w != width_ || pixels->h != height_)) {
+            SDL_FreeSurface(pixels);
+            pixels = nullptr;
+        }
+        surface_ = pixels;
+    }
+    return surface_;
+}
+
+void Texture::releasePixels() const {
+    if (file_.empty() || !surface_) return;
+    SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
+    surface_ = nullptr;
 }
 
 std::shared_ptr<Texture> Texture::adopt(void* surface, std::string name) {
@@ -70,22 +122,36 @@ std::shared_ptr<Texture> Resources::image(const std::string& relativePath) {
     if (failed_.count(relativePath)) return nullptr;
 
     auto file = root_ / relativePath;
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    SDL_Surface* converted =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    if (!converted) {
+    auto texture = std::make_shared<Texture>();
+    texture->path_ = relativePath;
+    if (pngSize(file, texture->width_, texture->height_)) {
+        texture->file_ = file;  // decoded when first drawn
+    } else if (SDL_Surface* pixels = decode(file)) {
+        // Not a PNG: decoded now, for its size, and kept.
+        texture->width_ = pixels->w;
+        texture->height_ = pixels->h;
+        texture->surface_ = pixels;
+    } else {
         log_.say("image not found or unreadable: {}", file.string());
         failed_[relativePath] = nullptr;
         return nullptr;
     }
-    auto texture = std::make_shared<Texture>();
-    texture->path_ = relativePath;
-    texture->width_ = converted->w;
-    texture->height_ = converted->h;
-    texture->surface_ = converted;
     textures_[relativePath] = texture;
     return texture;
+}
+
+Resources::Usage Resources::imageUsage() const {
+    Usage usage;
+    for (const auto& [path, known] : textures_)
+        if (auto texture = known.lock()) {
+            const size_t bytes = static_cast<size_t>(texture->width()) * texture->height() * 4;
+            ++usage.count;
+            usage.allBytes += bytes;
+            if (!texture->decoded()) continue;
+            ++usage.decoded;
+            usage.bytes += bytes;
+        }
+    return usage;
 }
 
 namespace {

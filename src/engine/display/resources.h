@@ -1,7 +1,9 @@
 #pragma once
-// Images and fonts, loaded once per file and shared. A texture holds the decoded pixels; a
-// renderer uploads them on first draw. Loading works on every platform (headless too) so
-// natural sizes and text metrics are the same everywhere.
+// Images and fonts, loaded once per file and shared. An image's size is read from its file at
+// once, so natural sizes and text metrics are the same on every platform (headless too); its
+// pixels are decoded only when a renderer first draws it, and let go once the renderer has its
+// own copy. A platform that never draws never decodes, and a screen's first frame waits only
+// for what it shows.
 
 #include <filesystem>
 #include <map>
@@ -21,16 +23,21 @@ class Texture {
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& path() const { return path_; }  // as asked for, under the asset root
-    // Platform-private: the decoded SDL_Surface (SDL_PIXELFORMAT_ARGB8888) and a renderer's
-    // cache slot.
-    void* surface() const { return surface_; }
+    // Platform-private: the decoded SDL_Surface (SDL_PIXELFORMAT_ARGB8888), decoded from the
+    // file on first use (nullptr when it cannot be), and a renderer's cache slot.
+    void* surface() const;
     std::shared_ptr<void> rendererData;
+    // Lets go of the decoded pixels once a renderer holds its own copy; an image from a file
+    // decodes them again if ever asked. Adopted pixels are kept.
+    void releasePixels() const;
+    bool decoded() const { return surface_ != nullptr; }
 
   private:
     friend class Resources;
     std::string path_;
+    std::filesystem::path file_;  // empty for adopted pixels
     int width_ = 0, height_ = 0;
-    void* surface_ = nullptr;
+    mutable void* surface_ = nullptr;
 };
 
 class Font {
@@ -63,6 +70,12 @@ class Resources {
     // Fonts by name: "cartoon" is fonts/cartoon.otf under the asset root; any other name is
     // looked up as fonts/<name>.ttf then .otf. nullptr with a console line when missing.
     std::shared_ptr<Font> font(const std::string& name, int size);
+    // The images still in use, and the bytes of their pixels: all of them (what a renderer
+    // holds once it has drawn them all) and those decoded here.
+    struct Usage {
+        size_t count = 0, decoded = 0, bytes = 0, allBytes = 0;
+    };
+    Usage imageUsage() const;
     // Fails loudly: for fonts the game cannot run without, checked once at start.
     bool hasFont(const std::string& name) const;
 

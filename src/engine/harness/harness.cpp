@@ -61,7 +61,8 @@ void collectTexts(const DisplayObject& object, std::vector<ShownText>& out) {
         ShownText shown{text.text()};
         text.contentPosition(shown.x, shown.y);
         out.push_back(std::move(shown));
-    } else if (object.kind() == ObjectKind::Group) {
+    } else if (object.kind() == ObjectKind::Group &&
+               static_cast<const Group&>(object).holdsText()) {
         for (const auto& child : static_cast<const Group&>(object).children())
             collectTexts(*child, out);
     }

@@ -25,18 +25,40 @@ bool onlyInvisibleDisplay(Log& log) {
 }
 
 // Looks for a display before anything else is opened, so a machine without one hears of
-// that alone.
+// that alone. When there is one, video stays started for the window (the caller stops it
+// once the window holds it): starting it afresh would connect to the display again, and a
+// display server left without clients may reset in between, a fifth of a second.
 bool displayAvailable(Log& log) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log.say("no display: cannot start video ({})", SDL_GetError());
         return false;
     }
-    const bool visible = !onlyInvisibleDisplay(log);
+    if (!onlyInvisibleDisplay(log)) return true;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return visible;
+    return false;
+}
+
+sdl::SdlPlatform::RendererChoice sdlRenderer(RendererKind kind) {
+    using Choice = sdl::SdlPlatform::RendererChoice;
+    switch (kind) {
+        case RendererKind::Software:
+            return Choice::Software;
+        case RendererKind::OpenGL:
+            return Choice::OpenGL;
+        case RendererKind::Auto:
+            break;
+    }
+    return Choice::Auto;
 }
 
 }  // namespace
+
+std::optional<RendererKind> rendererKindNamed(std::string_view name) {
+    if (name == "auto") return RendererKind::Auto;
+    if (name == "software") return RendererKind::Software;
+    if (name == "opengl") return RendererKind::OpenGL;
+    return std::nullopt;
+}
 
 std::unique_ptr<Platform> openPlatform(Log& log, const PlatformChoice& choice) {
     if (choice.kind == PlatformKind::Headless) return std::make_unique<HeadlessPlatform>(log);
@@ -48,9 +70,12 @@ std::unique_ptr<Platform> openPlatform(Log& log, const PlatformChoice& choice) {
     options.width = choice.width;
     options.height = choice.height;
     options.virtualClock = offscreen;
+    options.renderer = sdlRenderer(choice.renderer);
     // Offscreen runs are for tests and screenshots: they keep the platform's silent recorder.
     if (!offscreen) options.audio = SdlMixerDevice::open(log);
-    return sdl::SdlPlatform::open(log, std::move(options));
+    auto platform = sdl::SdlPlatform::open(log, std::move(options));
+    if (!offscreen) SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the look for a display's hold
+    return platform;
 }
 
 }  // namespace skidline::engine::harness

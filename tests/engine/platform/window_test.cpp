@@ -11,7 +11,7 @@ SdlPlatform::Options windowOptions() {
     options.flavour = SdlPlatform::Flavour::Window;
     options.width = 640;
     options.height = 480;
-    options.softwareRenderer = true;
+    options.renderer = SdlPlatform::RendererChoice::Software;
     options.vsync = false;
     return options;
 }

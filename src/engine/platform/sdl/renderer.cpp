@@ -92,7 +92,7 @@ void Renderer::draw(const Stage& stage) {
     ++frame_;
     stats_ = {};
     if (frame_ % kSweepEveryFrames == 0) {
-        rotated_.sweep();
+        rotated_.sweep(frame_);
         texts_.sweep(frame_);
         rects_.sweep(frame_);
     }
@@ -207,29 +207,41 @@ void Renderer::drawImage(const Image& image, const Affine& toPixel, float alpha)
     const UploadedImage* uploaded = uploadImage(*texture, renderer_, life_, log_);
     if (!uploaded) return;
     SDL_Color color = toSdl(image.tint, alpha);
-    if (software_ && image.staticRotation && !upright(toPixel)) {
-        drawTurnedCopy(image, uploaded->texture.get(), toPixel, color);
-        return;
+    if (software_ && (!upright(toPixel) || !atOwnSize(*texture, toPixel, image))) {
+        // The software renderer turns and resizes pixel by pixel on every draw.
+        if (drawCopy(image, uploaded->texture.get(), toPixel, color)) return;
     }
     drawTexture(uploaded->texture.get(), image.width(), image.height(), toPixel, color,
                 uploaded->opaque);
 }
 
-void Renderer::drawTurnedCopy(const Image& image, SDL_Texture* source, const Affine& m,
-                              SDL_Color color) {
+bool Renderer::atOwnSize(const Texture& texture, const Affine& toPixel, const Image& image) {
+    return std::abs(std::abs(toPixel.a) * image.width() - static_cast<float>(texture.width())) <
+               0.5f &&
+           std::abs(std::abs(toPixel.d) * image.height() - static_cast<float>(texture.height())) <
+               0.5f;
+}
+
+bool Renderer::drawCopy(const Image& image, SDL_Texture* source, const Affine& m, SDL_Color color) {
     Turned turned = decompose(m, image.width(), image.height());
     const RotatedCopy* copy = rotated_.get(image.texture(), source, turned.degrees, turned.box.w,
-                                           turned.box.h, turned.flip, frame_);
-    if (!copy) {
-        drawTexture(source, image.width(), image.height(), m, color, false);
-        return;
-    }
+                                           turned.box.h, turned.flip, frame_, image.staticRotation);
+    if (!copy) return false;
     float cx = turned.box.x + turned.box.w / 2, cy = turned.box.y + turned.box.h / 2;
-    SDL_FRect dst{std::round(cx - copy->width / 2.0f), std::round(cy - copy->height / 2.0f),
-                  static_cast<float>(copy->width), static_cast<float>(copy->height)};
+    const int x = static_cast<int>(std::lround(cx - copy->width / 2.0f));
+    const int y = static_cast<int>(std::lround(cy - copy->height / 2.0f));
     SDL_SetTextureColorMod(copy->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(copy->texture, color.a);
-    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &dst);
+    for (const SDL_Rect& band : copy->bands) {
+        // Bands wholly off screen are not even clipped.
+        if (x + band.x + band.w <= 0 || x + band.x >= pixelWidth_ || y + band.y + band.h <= 0 ||
+            y + band.y >= pixelHeight_)
+            continue;
+        SDL_Rect from{band.x - copy->left, band.y - copy->top, band.w, band.h};
+        SDL_Rect to{x + band.x, y + band.y, band.w, band.h};
+        SDL_RenderCopy(renderer_, copy->texture, &from, &to);
+    }
+    return true;
 }
 
 void Renderer::drawRect(const Rect& rect, const Affine& toPixel, float alpha) {
@@ -285,6 +297,7 @@ void Renderer::drawTexture(SDL_Texture* texture, float width, float height, cons
         // Measured on the software renderer in a race frame: turning per draw like this cost
         // 53 ms, textured triangles (SDL_RenderGeometry) 168 ms; hence the rotated copies
         // for what never turns.
+        if (!software_) smoothing(texture, true);
         Turned turned = decompose(toPixel, width, height);
         SDL_RenderCopyExF(renderer_, texture, nullptr, &turned.box, turned.degrees, nullptr,
                           turned.flip);
@@ -292,15 +305,31 @@ void Renderer::drawTexture(SDL_Texture* texture, float width, float height, cons
     }
     int flip;
     SDL_FRect dst = uprightBox(toPixel, width, height, flip);
-    if (software_) {
-        // Whole pixels keep the software renderer on its plain copy instead of a stretch.
+    int textureW = 0, textureH = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &textureW, &textureH);
+    const bool actualSize = std::abs(dst.w - textureW) < 0.5f && std::abs(dst.h - textureH) < 0.5f;
+    if (software_ || actualSize) {
+        // Whole pixels keep the software renderer on its plain copy instead of a stretch, and
+        // keep a picture drawn at its own size sharp.
         dst = {std::round(dst.x), std::round(dst.y), std::round(dst.w), std::round(dst.h)};
     }
+    // Smoothing only where pixels are stretched: a graphics card running on the CPU spends
+    // most of a frame filtering, and a picture at its own size gains nothing from it.
+    if (!software_) smoothing(texture, !actualSize);
     if (flip)
         SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     else
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+}
+
+void Renderer::smoothing(SDL_Texture* texture, bool on) {
+    const SDL_ScaleMode wanted = on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_ScaleMode current;
+    if (SDL_GetTextureScaleMode(texture, &current) != 0 || current == wanted) return;
+    // The change takes effect at once, not in draw order: draws already queued go first.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(texture, wanted);
 }
 
 }  // namespace skidline::engine::sdl

@@ -7,7 +7,8 @@
 // bars, since the visible screen extends past the content area.
 //
 // With the software renderer, images that never turn (Image::staticRotation) are drawn from
-// rotated copies made once; everything else that is turned goes through textured triangles.
+// rotated copies made once, and so is any image drawn turned or resized the same way in two
+// frames running; the rest is turned or resized as it is drawn.
 
 #include "engine/display/stage.h"
 #include "engine/platform/sdl/rect_textures.h"
@@ -53,8 +54,11 @@ class Renderer {
     // Draws a texture stretched over the box (0, 0, width, height) mapped by toPixel.
     void drawTexture(SDL_Texture* texture, float width, float height, const Affine& toPixel,
                      SDL_Color color, bool opaque);
-    void drawTurnedCopy(const Image& image, SDL_Texture* source, const Affine& toPixel,
-                        SDL_Color color);
+    // Linear filtering on or off for the texture's next draw (a renderer with a graphics card).
+    void smoothing(SDL_Texture* texture, bool on);
+    // Draws the image from a copy turned and sized as drawn; false when there is none (yet).
+    bool drawCopy(const Image& image, SDL_Texture* source, const Affine& toPixel, SDL_Color color);
+    static bool atOwnSize(const Texture& texture, const Affine& toPixel, const Image& image);
 
     Log& log_;
     SDL_Renderer* renderer_;

@@ -10,10 +10,46 @@ namespace skidline::engine::sdl {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-size_t canvasBytes(const RotatedCopy& c) {
-    return static_cast<size_t>(c.width) * c.height * 4;
+// Rows per band: fewer draws against less transparent area drawn.
+constexpr int kBandRows = 8;
+
+// Alpha of the pixel in an ARGB8888 buffer.
+Uint8 alphaAt(const std::vector<Uint32>& pixels, int pitch, int x, int y) {
+    return static_cast<Uint8>(pixels[static_cast<size_t>(y) * pitch + x] >> 24);
+}
+
+// The canvas's bands of visible pixels, `kBandRows` high, each as narrow as its pixels allow.
+std::vector<SDL_Rect> visibleBands(const std::vector<Uint32>& pixels, int w, int h) {
+    std::vector<SDL_Rect> bands;
+    for (int top = 0; top < h; top += kBandRows) {
+        const int bottom = std::min(top + kBandRows, h);
+        int left = w, right = -1;
+        for (int y = top; y < bottom; ++y) {
+            int x = 0;
+            while (x < left && alphaAt(pixels, w, x, y) == 0) ++x;
+            left = std::min(left, x);
+            int r = w - 1;
+            while (r > right && alphaAt(pixels, w, r, y) == 0) --r;
+            right = std::max(right, r);
+        }
+        if (right < left) continue;
+        // A band as wide as the one above joins it: one draw instead of two.
+        if (!bands.empty() && bands.back().y + bands.back().h == top && bands.back().x == left &&
+            bands.back().w == right - left + 1) {
+            bands.back().h += bottom - top;
+            continue;
+        }
+        bands.push_back({left, top, right - left + 1, bottom - top});
+    }
+    return bands;
 }
 }  // namespace
+
+size_t RotatedCopies::bytesOf(const RotatedCopy& copy) {
+    int w = 0, h = 0;
+    if (copy.texture) SDL_QueryTexture(copy.texture, nullptr, nullptr, &w, &h);
+    return static_cast<size_t>(w) * h * 4;
+}
 
 size_t RotatedCopies::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>{}(k.texture);
@@ -27,7 +63,7 @@ RotatedCopies::RotatedCopies(SDL_Renderer* renderer, RendererLife life, size_t b
 
 const RotatedCopy* RotatedCopies::get(const std::shared_ptr<Texture>& owner, SDL_Texture* source,
                                       float degrees, float width, float height,
-                                      SDL_RendererFlip flip, long frame) {
+                                      SDL_RendererFlip flip, long frame, bool atOnce) {
     float turn = std::fmod(degrees, 360.0f);
     if (turn < 0) turn += 360.0f;
     Key key{owner.get(), static_cast<int>(std::lround(turn * 100)),
@@ -39,32 +75,39 @@ const RotatedCopy* RotatedCopies::get(const std::shared_ptr<Texture>& owner, SDL
         return &found->second.copy;
     }
 
-    double rad = turn * kPi / 180.0;
-    double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
-    // One spare pixel each side keeps the smoothed edge from being cut off.
-    int canvasW = static_cast<int>(std::ceil(width * c + height * s)) + 2;
-    int canvasH = static_cast<int>(std::ceil(width * s + height * c)) + 2;
-    SDL_Texture* texture = make(source, turn, width, height, flip, canvasW, canvasH);
-    if (!texture) return nullptr;
+    if (!atOnce) {
+        auto [asked, first] = asked_.try_emplace(key, frame);
+        const bool settled = !first && asked->second == frame - 1;
+        asked->second = frame;
+        if (!settled) return nullptr;
+        asked_.erase(asked);
+    }
+    RotatedCopy copy;
+    if (!make(source, turn, width, height, flip, copy)) return nullptr;
     ++made_;
 
-    Entry entry{owner, TextureHandle(texture, life_), RotatedCopy{texture, canvasW, canvasH},
-                frame};
+    Entry entry{owner, TextureHandle(copy.texture, life_), std::move(copy), frame};
     if (found != copies_.end()) {
-        bytes_ -= canvasBytes(found->second.copy);
+        bytes_ -= bytesOf(found->second.copy);
         copies_.erase(found);
     }
-    bytes_ += canvasBytes(entry.copy);
+    bytes_ += bytesOf(entry.copy);
     auto [at, inserted] = copies_.emplace(key, std::move(entry));
     return &at->second.copy;
 }
 
-SDL_Texture* RotatedCopies::make(SDL_Texture* source, float degrees, float width, float height,
-                                 SDL_RendererFlip flip, int canvasW, int canvasH) {
+bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float height,
+                         SDL_RendererFlip flip, RotatedCopy& copy) {
+    double rad = degrees * kPi / 180.0;
+    double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
+    // One spare pixel each side keeps the smoothed edge from being cut off; a size a rounding
+    // error above a whole number is that number.
+    auto whole = [](double extent) { return static_cast<int>(std::ceil(extent - 0.01)) + 2; };
+    const int canvasW = whole(width * c + height * s);
+    const int canvasH = whole(width * s + height * c);
     SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_TARGET, canvasW, canvasH);
-    if (!canvas) return nullptr;
-    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_BLEND);
+    if (!canvas) return false;
 
     // The copy takes the source's own pixels: no tint, no fade, no blending into the canvas,
     // and smoothing for the turn; whatever the source was set to is put back afterwards.
@@ -85,21 +128,57 @@ SDL_Texture* RotatedCopies::make(SDL_Texture* source, float degrees, float width
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    SDL_FRect dst{(canvasW - width) / 2, (canvasH - height) / 2, width, height};
+    // At whole pixels: the software renderer truncates, and a picture a hair above its row
+    // would lose its last one.
+    SDL_FRect dst{std::round((canvasW - width) / 2), std::round((canvasH - height) / 2), width,
+                  height};
     SDL_RenderCopyExF(renderer_, source, nullptr, &dst, degrees, nullptr, flip);
+    std::vector<Uint32> pixels(static_cast<size_t>(canvasW) * canvasH);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           pixels.data(), canvasW * 4) == 0;
     SDL_SetRenderTarget(renderer_, previous);
 
     SDL_SetTextureBlendMode(source, blend);
     SDL_SetTextureColorMod(source, r, g, b);
     SDL_SetTextureAlphaMod(source, a);
     SDL_SetTextureScaleMode(source, scale);
-    return canvas;
+
+    copy.width = canvasW;
+    copy.height = canvasH;
+    if (!read) {
+        // Kept whole: every pixel drawn, as one band.
+        SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_BLEND);
+        copy.texture = canvas;
+        copy.bands = {{0, 0, canvasW, canvasH}};
+        return true;
+    }
+    SDL_DestroyTexture(canvas);
+    copy.bands = visibleBands(pixels, canvasW, canvasH);
+    if (copy.bands.empty()) copy.bands = {{0, 0, 1, 1}};  // wholly transparent: one pixel
+    int left = canvasW, top = canvasH, right = 0, bottom = 0;
+    for (const SDL_Rect& band : copy.bands) {
+        left = std::min(left, band.x);
+        top = std::min(top, band.y);
+        right = std::max(right, band.x + band.w);
+        bottom = std::max(bottom, band.y + band.h);
+    }
+    SDL_Surface* visible = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data() + static_cast<size_t>(top) * canvasW + left, right - left, bottom - top, 32,
+        canvasW * 4, SDL_PIXELFORMAT_ARGB8888);
+    copy.texture = visible ? SDL_CreateTextureFromSurface(renderer_, visible) : nullptr;
+    if (visible) SDL_FreeSurface(visible);
+    if (!copy.texture) return false;
+    SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    copy.left = left;
+    copy.top = top;
+    return true;
 }
 
-void RotatedCopies::sweep() {
+void RotatedCopies::sweep(long frame) {
+    std::erase_if(asked_, [frame](const auto& entry) { return entry.second < frame - 1; });
     for (auto it = copies_.begin(); it != copies_.end();) {
         if (it->second.owner.expired()) {
-            bytes_ -= canvasBytes(it->second.copy);
+            bytes_ -= bytesOf(it->second.copy);
             it = copies_.erase(it);
         } else {
             ++it;
@@ -114,7 +193,7 @@ void RotatedCopies::sweep() {
     for (auto& [used, key] : byAge) {
         if (bytes_ <= budget_) break;
         auto it = copies_.find(key);
-        bytes_ -= canvasBytes(it->second.copy);
+        bytes_ -= bytesOf(it->second.copy);
         copies_.erase(it);
     }
 }

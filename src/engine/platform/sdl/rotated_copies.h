@@ -1,8 +1,12 @@
 #pragma once
-// Rotated copies of images whose rotation never changes (track pieces, obstacles), for the
-// software renderer: it turns a texture pixel by pixel on every rotated draw, which made a race
-// frame four times dearer. A copy is made once at the size it is drawn, on a canvas as big as
-// its rotated bounding box, and then drawn unrotated. Copies of textures that have gone are
+// Rotated (and resized) copies of images, for the software renderer: of those whose rotation
+// never changes (track pieces, obstacles) and of any drawn turned or resized the same way
+// frame after frame (skid marks, letters drawn smaller). The software renderer it turns a texture
+// pixel by pixel on every rotated draw, which made a race frame four times dearer. A copy is made
+// once at the size it is drawn, on a canvas as big as its rotated bounding box, and then drawn
+// unrotated. Only what the turned picture covers is kept and drawn: the canvas is cropped to its
+// visible pixels, and drawn as bands a few rows high, each only as wide as the picture is there, so
+// the transparent corners of a turned rectangle cost nothing. Copies of textures that have gone are
 // dropped, and the least recently drawn go when the copies outgrow their memory budget.
 
 #include "engine/platform/sdl/texture_handle.h"
@@ -11,27 +15,35 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace skidline::engine::sdl {
 
 struct RotatedCopy {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // the canvas, in pixels
+    SDL_Texture* texture = nullptr;  // the visible part of the canvas
+    int width = 0, height = 0;       // the canvas, in pixels, centred where the image is
+    // Where the texture's pixels lie, each band a rectangle of the canvas; a band's pixels
+    // in the texture are at the same place less `left`, `top`.
+    int left = 0, top = 0;
+    std::vector<SDL_Rect> bands;
 };
 
 class RotatedCopies {
   public:
-    static constexpr size_t kDefaultBudget = size_t{256} << 20;
+    // About two screens of turned track: what is in view and what was in view a moment ago.
+    static constexpr size_t kDefaultBudget = size_t{8} << 20;
 
     RotatedCopies(SDL_Renderer* renderer, RendererLife life, size_t budgetBytes = kDefaultBudget);
 
     // `source` (the upload of `owner`) drawn `width` x `height` pixels, flipped as asked, then
-    // turned clockwise by `degrees` about its centre. nullptr when no copy can be made.
+    // turned clockwise by `degrees` about its centre. nullptr when no copy can be made, and,
+    // unless `atOnce`, until the same copy is asked for in two frames running: a picture
+    // turning or growing every frame is drawn directly rather than copied again and again.
     const RotatedCopy* get(const std::shared_ptr<Texture>& owner, SDL_Texture* source,
                            float degrees, float width, float height, SDL_RendererFlip flip,
-                           long frame);
+                           long frame, bool atOnce = true);
     // Drops copies of textures that are gone, then the least recently drawn above the budget.
-    void sweep();
+    void sweep(long frame);
 
     size_t bytes() const { return bytes_; }
     size_t count() const { return copies_.size(); }
@@ -52,8 +64,10 @@ class RotatedCopies {
         RotatedCopy copy;
         long lastUsed = 0;
     };
-    SDL_Texture* make(SDL_Texture* source, float degrees, float width, float height,
-                      SDL_RendererFlip flip, int canvasW, int canvasH);
+    // Fills copy.texture, its place and its bands; false when the renderer cannot.
+    bool make(SDL_Texture* source, float degrees, float width, float height, SDL_RendererFlip flip,
+              RotatedCopy& copy);
+    static size_t bytesOf(const RotatedCopy& copy);
 
     SDL_Renderer* renderer_;
     RendererLife life_;
@@ -61,6 +75,7 @@ class RotatedCopies {
     size_t bytes_ = 0;
     size_t made_ = 0;
     std::unordered_map<Key, Entry, KeyHash> copies_;
+    std::unordered_map<Key, long, KeyHash> asked_;  // copies not made yet: when last asked for
 };
 
 }  // namespace skidline::engine::sdl

@@ -6,14 +6,47 @@
 #include "engine/system/log.h"
 
 #include <SDL_image.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 namespace skidline::engine::sdl {
 
 namespace {
 
-// A frame that comes back this fast did not wait for vsync (a hidden or minimised window on
-// some drivers), so the pacer takes over rather than letting the loop spin.
-constexpr double kVsyncMissedMs = 4;
+// The OpenGL renderer string of the renderer's current context, or "" when it has none.
+std::string glRendererString() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// Mesa's rasterisers that run on the CPU: drawing through them costs several times what
+// SDL's own software renderer does.
+bool isSoftwareRasteriser(std::string glRenderer) {
+    std::transform(glRenderer.begin(), glRenderer.end(), glRenderer.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// Whether the machine may have a graphics card. On Linux every one shows up under /dev/dri;
+// without any, OpenGL can only draw on the CPU, and finding that out by opening it costs a
+// tenth of a second and 40 MiB of rasteriser. Elsewhere OpenGL is asked.
+bool mayHaveGraphicsCard() {
+#if defined(__linux__)
+    std::error_code error;
+    std::filesystem::directory_iterator devices("/dev/dri", error);
+    return !error && devices != std::filesystem::directory_iterator();
+#else
+    return true;
+#endif
+}
 
 }  // namespace
 
@@ -69,24 +102,50 @@ bool SdlPlatform::openWindow() {
         log_.say("no display: cannot open a window ({})", SDL_GetError());
         return false;
     }
-    Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!options_.softwareRenderer)
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!sdlRenderer_) {
-        // Presenting the software renderer's frame through another renderer costs 4-6 ms.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
-    }
+    std::string why;
+    sdlRenderer_ = openWindowRenderer(why);
     if (!sdlRenderer_) {
         log_.say("no display: cannot draw into the window ({})", SDL_GetError());
         return false;
     }
+    log_.say("renderer: {} ({})", rendererName(), why);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     // Text input is on by default on desktops; it is for the text field to ask for.
     SDL_StopTextInput();
     return true;
+}
+
+SDL_Renderer* SdlPlatform::openWindowRenderer(std::string& why) {
+    const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = nullptr;
+    if (options_.renderer == RendererChoice::Software) {
+        why = "asked for";
+    } else if (options_.renderer == RendererChoice::Auto && !mayHaveGraphicsCard()) {
+        why = "no graphics card: nothing in /dev/dri";
+    } else {
+        renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!renderer) {
+            why = fmt::format("no OpenGL: {}", SDL_GetError());
+        } else {
+            const std::string gl = glRendererString();
+            if (options_.renderer == RendererChoice::OpenGL) {
+                why = fmt::format("asked for; OpenGL is {}", gl.empty() ? "unnamed" : gl);
+                return renderer;
+            }
+            if (!isSoftwareRasteriser(gl)) {
+                why = fmt::format("OpenGL is {}", gl.empty() ? "unnamed" : gl);
+                return renderer;
+            }
+            why = fmt::format("OpenGL is {}, a software rasteriser", gl);
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    // Presenting the software renderer's frame through another renderer costs 4-6 ms.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
 }
 
 bool SdlPlatform::openOffscreen() {
@@ -204,7 +263,9 @@ void SdlPlatform::render(Stage& stage) {
     syncWindowSize(stage);
     renderer_->draw(stage);
     lastStage_ = &stage;
+    const double before = sdlMilliseconds();
     SDL_RenderPresent(sdlRenderer_);
+    lastPresentMs_ = sdlMilliseconds() - before;
 }
 
 void SdlPlatform::waitForNextFrame() {
@@ -212,8 +273,7 @@ void SdlPlatform::waitForNextFrame() {
         clock_.advanceFrame();
         return;
     }
-    if (!vsync_ || sdlMilliseconds() - lastWake_ < kVsyncMissedMs) pacer_.wait();
-    lastWake_ = sdlMilliseconds();
+    pacer_.wait(vsync_);
 }
 
 SDL_Surface* SdlPlatform::readFrame() {

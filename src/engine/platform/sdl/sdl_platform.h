@@ -1,8 +1,11 @@
 #pragma once
 // The SDL platform in two flavours:
-//  - window: a resizable, high-DPI aware window titled "Skidline" with the accelerated renderer
-//    where there is one (else the software renderer), vsync where available (else a 60 Hz
-//    pacer); F11 and Alt+Enter switch desktop fullscreen; closing the window quits.
+//  - window: a resizable, high-DPI aware window titled "Skidline". It draws with OpenGL on a
+//    real graphics card, and with SDL's software renderer (presenting straight to the window)
+//    where OpenGL would only be a software rasteriser, which costs several times more, or where
+//    there is none; one console line says which and why. Vsync is asked for and frames are
+//    paced to 60 Hz whether it blocks or not; F11 and Alt+Enter switch desktop fullscreen;
+//    closing the window quits.
 //  - offscreen: the software renderer drawing into a surface of a given pixel size; needs no
 //    display, so tests can take real screenshots. Its clock is real or, on request, virtual
 //    (frames of exactly 1000/60 ms, as on the headless platform).
@@ -25,16 +28,17 @@ namespace skidline::engine::sdl {
 class SdlPlatform : public Platform {
   public:
     enum class Flavour { Window, Offscreen };
+    enum class RendererChoice { Auto, Software, OpenGL };
 
     struct Options {
         Flavour flavour = Flavour::Window;
         // The window's size in screen units, or the offscreen surface's size in pixels.
         int width = 1280, height = 720;
-        bool fullscreen = false;             // window: start in desktop fullscreen
-        bool softwareRenderer = false;       // window: skip the accelerated renderer
-        bool vsync = true;                   // window: wait for the display's refresh
-        bool virtualClock = false;           // offscreen: frames of exactly 1000/60 ms
-        std::unique_ptr<AudioDevice> audio;  // the sound output; silent when empty
+        bool fullscreen = false;                         // window: start in desktop fullscreen
+        RendererChoice renderer = RendererChoice::Auto;  // window only
+        bool vsync = true;                               // window: wait for the display's refresh
+        bool virtualClock = false;                       // offscreen: frames of exactly 1000/60 ms
+        std::unique_ptr<AudioDevice> audio;              // the sound output; silent when empty
     };
 
     // nullptr, with one console line saying why, when no display or renderer can be opened.
@@ -69,10 +73,14 @@ class SdlPlatform : public Platform {
     const Renderer& renderer() const { return *renderer_; }
     std::string rendererName() const;
     bool vsync() const { return vsync_; }
+    // How long the last frame's present took, in ms.
+    double lastPresentMs() const { return lastPresentMs_; }
 
   private:
     SdlPlatform(Log& log, Options options);
     bool openWindow();
+    // The window's renderer as chosen, and the reason, for the console line.
+    SDL_Renderer* openWindowRenderer(std::string& why);
     bool openOffscreen();
     WindowPixels windowPixels() const;
     void syncWindowSize(Stage& stage) const;
@@ -92,8 +100,8 @@ class SdlPlatform : public Platform {
     std::unique_ptr<AudioDevice> audio_;
     FrameClock clock_;
     FramePacer pacer_;
-    double lastWake_ = 0;
     bool vsync_ = false;
+    double lastPresentMs_ = 0;
     bool swallowEnterUp_ = false;
     Stage* lastStage_ = nullptr;
 };

@@ -84,6 +84,8 @@ const UploadedImage* uploadImage(Texture& texture, SDL_Renderer* renderer, const
     uploaded->texture = TextureHandle(made, life);
     if (made) {
         uploaded->opaque = surfaceIsOpaque(surface);
+        // The renderer keeps its own copy of the pixels.
+        texture.releasePixels();
     } else {
         log.say("cannot upload image {}: {}", texture.path(),
                 surface ? SDL_GetError() : "no pixels");
