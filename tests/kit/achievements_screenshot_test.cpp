@@ -99,7 +99,8 @@ TEST_P(AchievementsScreenshotTest, TheNoticeAndTheListAreDrawnAndTheirTextsFit) 
     const float scale = static_cast<float>(s.width) / v.w;
     const int boxBottom = static_cast<int>(140 * scale);
     EXPECT_GT(noticeShot->count(0, 0, s.width, boxBottom, grey), s.width * boxBottom / 3);
-    EXPECT_EQ(noticeShot->count(0, boxBottom + 4, s.width, s.height, grey), 0);
+    // Below it no band of the box's colour (a stray pixel of the screen beneath may match).
+    EXPECT_LT(noticeShot->count(0, boxBottom + 4, s.width, s.height, grey), s.width / 4);
 
     run.runFor(3500);
     kit.show();
