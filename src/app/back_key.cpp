@@ -11,7 +11,7 @@ void installBackKey(Game& game) {
     game.appHandlers += game.engine.input().onKey([&game](const engine::KeyEvent& key) {
         const bool up = key.phase == engine::KeyPhase::Up;
         game.log.say("key {} {}", up ? "up" : "down", key.name);
-        if (key.name != "back" || !up || !game.leaderboardOk()) return false;
+        if (key.name != "back" || !up || !game.overlaysIdle()) return false;
         // A shown interstitial closes itself on Back; the screen behind it stays.
         if (game.ad && game.ad->showing()) return false;
         if (engine::Scene* screen = game.engine.scenes().current()) screen->onBack();

@@ -2,8 +2,10 @@
 
 #include "app/profile_notices.h"
 #include "app/profile_store.h"
-
+#include "engine/system/device_id.h"
+#include "kit/achievements.h"
 #include "kit/ad.h"
+#include "kit/leaderboard/dreamlo.h"
 #include "kit/values.h"
 #include "text/bitmap_text.h"
 
@@ -13,12 +15,24 @@ Game::Game(const Services& services, Settings settings)
     : Services(services),
       edit(std::move(settings)),
       text(std::make_shared<text::BitmapText>(engine)),
+      deviceId([] { return engine::deviceId(); }),
       profile_(std::make_unique<ProfileStore>(documents / "playerData.txt", log)) {}
 
 Game::~Game() = default;
 
 void Game::playSound(engine::Sound sound, int channel, int loops) {
     if (edit.soundsEnabled) audio.play(sound, channel, loops);
+}
+
+bool Game::overlaysIdle() const {
+    return (!ld || ld->ok()) && (!achievements || achievements->ok());
+}
+
+kit::Achievements& Game::loadAchievements() {
+    if (!achievements)
+        achievements = std::make_shared<kit::Achievements>(
+            kit::AchievementsServices{.engine = engine, .values = *values, .documents = documents});
+    return *achievements;
 }
 
 bool Game::saveProfile() {

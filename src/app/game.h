@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace skidline::engine {
@@ -42,7 +43,11 @@ class Level;
 namespace skidline::kit {
 class Values;
 class Ad;
+class Achievements;
 class NewsSource;
+namespace leaderboard {
+class Dreamlo;
+}
 }  // namespace skidline::kit
 
 namespace skidline::app {
@@ -85,7 +90,12 @@ class Game : public Services {
     // What the in-house interstitial shows: the game's news, given by the screens when they
     // are registered (none: the interstitial shows its picture).
     std::shared_ptr<kit::NewsSource> news;
-    std::shared_ptr<kit::Ad> ad;             // tovLib.ad, only when edit.adsActive
+    std::shared_ptr<kit::Ad> ad;                    // tovLib.ad, only when edit.adsActive
+    std::shared_ptr<kit::leaderboard::Dreamlo> ld;  // tovLib.dreamlo, loaded by start-up
+    // tovLib.achievements: no screen of the game uses it; loadAchievements() makes it on
+    // first use (the harness, the showcase).
+    std::shared_ptr<kit::Achievements> achievements;
+    kit::Achievements& loadAchievements();
     std::shared_ptr<text::BitmapText> text;  // displayText / removeText
     // The rules of progress over `playerData`; it saves through saveProfile().
     Career career{playerData, edit, [this] { return saveProfile(); }};
@@ -104,9 +114,13 @@ class Game : public Services {
     const std::filesystem::path& profileFile() const;
     const ProfileStore& profile() const;
 
-    // `ld`'s `ok()`: true while the leaderboard is idle. Always true until the leaderboard
-    // plugs in its own.
-    std::function<bool()> leaderboardOk = [] { return true; };
+    // `ld`'s `ok()`, and the achievements list's when that is loaded: true while neither
+    // overlay shows anything, so the Back key is the screen's.
+    bool overlaysIdle() const;
+
+    // The device's identifier as the leaderboard reads it when it makes a new identity: the
+    // engine's digest made for this game. Tests put their own here before start-up.
+    std::function<std::optional<std::string>()> deviceId;
 
     // The app is going away: the window lost the focus, the app went to the background, or
     // it is closing. Listeners run first (the race pauses), then the profile is saved.

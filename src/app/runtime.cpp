@@ -1,6 +1,7 @@
 #include "app/runtime.h"
 
 #include "app/harness_hooks.h"
+#include "app/showcase_entries.h"
 #include "app/startup.h"
 #include "engine/harness/showcase_scene.h"
 
@@ -22,6 +23,7 @@ Runtime::Runtime(engine::Log& log, RuntimeOptions options)
     : engine_(log, std::move(options.platform), std::move(options.assets)),
       physics_(log),
       physicsUpdates_(engine_.addService(physics_)),
+      web_(options.webLimits),
       webUpdates_(engine_.addService(web_)),
       dialogs_(engine_),
       audio_(engine_.platform().audio(), log),
@@ -51,7 +53,7 @@ void Runtime::start(std::initializer_list<Module> modules) {
 Module showcaseModule() {
     return {[](Game& game) {
                 engine::harness::addShowcaseScene(game.engine, game.dialogs, game.random,
-                                                  game.documents);
+                                                  game.documents, showcaseEntries(game));
             },
             nullptr};
 }

@@ -46,6 +46,8 @@ struct RuntimeOptions {
     engine::UrlOpener::Launcher openUrl;
     // Changes the build's settings before anything uses them.
     std::function<void(Settings&)> adjustSettings;
+    // The web client's time and size limits (tests shorten them).
+    engine::WebLimits webLimits;
 };
 
 class Runtime {

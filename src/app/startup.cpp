@@ -6,6 +6,7 @@
 #include "app/screenshot.h"
 #include "kit/ad.h"
 #include "kit/in_house_interstitial.h"
+#include "kit/leaderboard/dreamlo.h"
 #include "kit/values.h"
 
 namespace skidline::app {
@@ -37,6 +38,24 @@ void installGoingAway(Game& game) {
     });
 }
 
+void loadLeaderboard(Game& game) {
+    game.ld = std::make_shared<kit::leaderboard::Dreamlo>(kit::leaderboard::DreamloServices{
+        .engine = game.engine,
+        .dialogs = game.dialogs,
+        .web = game.web,
+        .random = game.random,
+        .values = *game.values,
+        .documents = game.documents,
+        .deviceId = game.deviceId ? game.deviceId() : std::nullopt});
+    game.ld->init(game.edit.dreamloPrivate, game.edit.dreamloPublic);
+    using kit::c;
+    game.ld->setTextColor(c(255), c(255), c(255));
+    game.ld->setTextColor2(c(255), c(255), c(255));
+    game.ld->setBgColor(c(65), c(192), c(250));
+    game.ld->setBgColor2(c(250), c(210), c(65));
+    game.ld->setTextSize(50);
+}
+
 }  // namespace
 
 void startUp(Game& game) {
@@ -49,6 +68,7 @@ void startUp(Game& game) {
     if (game.edit.adsActive)
         game.ad = std::make_shared<kit::Ad>(
             game.engine, std::make_unique<kit::InHouseInterstitial>(game.engine, game.news.get()));
+    loadLeaderboard(game);
     // A desktop has no status bar to hide; a phone platform would hide it here. Its window
     // shows the game's icon instead of a generic one.
     game.engine.platform().setWindowIcon(game.engine.resources().assetRoot() / kWindowIcon);

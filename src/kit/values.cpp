@@ -14,13 +14,32 @@ constexpr float kLeastSize = 2;
 
 }  // namespace
 
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (;;) {
+        const size_t end = text.find('\n', from);
+        lines.push_back(text.substr(from, end == std::string::npos ? end : end - from));
+        if (end == std::string::npos) return lines;
+        from = end + 1;
+    }
+}
+
 TextMeasure fontMeasure(engine::Resources& resources) {
     return [&resources](const std::string& text, const std::string& font, float size) {
         const int whole = std::max(1, static_cast<int>(std::lround(size)));
         // Without the font file the layout estimates from the size, so fitting still ends.
         engine::ui::TextLayout layout(resources, font, whole);
         const float stretch = size / static_cast<float>(whole);
-        return TextExtent{layout.width(text) * stretch, layout.lineHeight() * stretch};
+        // A text with line breaks is as wide as its widest line and as tall as all of them.
+        float widest = 0;
+        int lines = 0;
+        for (const std::string& line : splitLines(text)) {
+            widest = std::max(widest, layout.width(line));
+            ++lines;
+        }
+        return TextExtent{widest * stretch,
+                          layout.lineHeight() * stretch * static_cast<float>(lines)};
     };
 }
 

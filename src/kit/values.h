@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace skidline::engine {
 class Resources;
@@ -25,8 +26,11 @@ struct TextExtent {
 using TextMeasure =
     std::function<TextExtent(const std::string& text, const std::string& font, float size)>;
 
-// Measures with the engine's fonts. Fonts come in whole sizes: a fractional size is measured
-// at the nearest whole one and scaled to it.
+// The lines of a text, split at its line breaks; always at least one.
+std::vector<std::string> splitLines(const std::string& text);
+
+// Measures with the engine's fonts; a text with line breaks as the block of its lines. Fonts come
+// in whole sizes: a fractional size is measured at the nearest whole one and scaled to it.
 TextMeasure fontMeasure(engine::Resources& resources);
 
 class Values {

@@ -1,6 +1,6 @@
 #include "screens/leaderboard_score.h"
 
-#include "text/number_text.h"
+#include "kit/leaderboard/dreamlo.h"
 
 namespace skidline::screens {
 
@@ -13,7 +13,7 @@ double leaderboardScore(const app::PlayerData& profile) {
 }
 
 void submitToLeaderboard(app::Game& game, double score) {
-    game.log.say("leaderboard: score {} (no leaderboard to submit it to)", text::numberText(score));
+    if (game.ld) game.ld->getScores(score);
 }
 
 }  // namespace skidline::screens

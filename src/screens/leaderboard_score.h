@@ -10,7 +10,6 @@ namespace skidline::screens {
 double leaderboardScore(const app::PlayerData& profile);
 
 // Hands the score to the leaderboard, which rounds it down, submits it and shows the board.
-// Until the leaderboard joins the game this only tells the console.
 void submitToLeaderboard(app::Game& game, double score);
 
 }  // namespace skidline::screens

@@ -4,6 +4,7 @@
 // (tests/race/back_key_test.cpp).
 
 #include "app/back_key.h"
+#include "kit/achievements.h"
 #include "stub_screens.h"
 
 #include <gtest/gtest.h>
@@ -54,14 +55,15 @@ TEST_F(BackKeyTest, OnTheTitleTheGlobalHandlerOnlyReportsTheKey) {
     EXPECT_EQ(scene(), "menu");
 }
 
-TEST_F(BackKeyTest, BusyLeaderboardTakesTheKeyAlone) {
-    bool idle = false;
-    game->leaderboardOk = [&idle] { return idle; };
+// An open overlay of the kit (here the achievements list; the leaderboard's own tests show the
+// same with the board) takes the Back key alone, and keeps it for 300 ms after it closed.
+TEST_F(BackKeyTest, BusyOverlayTakesTheKeyAlone) {
     engine->scenes().gotoScene("tracks");
-    EXPECT_FALSE(pressKey("back"));
+    game->loadAchievements().show();
+    EXPECT_TRUE(pressKey("back"));
     runFor(1000);
     EXPECT_EQ(backsOf("tracks"), 0);
-    idle = true;
+    EXPECT_TRUE(game->overlaysIdle());
     EXPECT_TRUE(pressKey("back"));
     EXPECT_EQ(backsOf("tracks"), 1);
 }

@@ -70,7 +70,8 @@ class GameFixture : public ::testing::Test {
                                         openedUrls.push_back(argv.back());
                                         return true;
                                     },
-                                .adjustSettings = adjustSettings});
+                                .adjustSettings = adjustSettings,
+                                .webLimits = webLimits});
         game = &runtime->game();
         engine = &game->engine;
         dialogs = &game->dialogs;
@@ -174,6 +175,7 @@ class GameFixture : public ::testing::Test {
     std::function<void(Settings&)> adjustSettings;
     std::function<void(Game&)> beforeStartUp;
     std::filesystem::path assetRoot = SKIDLINE_TEST_ASSETS;  // read at each launch
+    engine::WebLimits webLimits;                             // the web client's, from the next launch on
     bool launchOnSetUp = true;  // clear it in a derived constructor to launch by hand
 
     // Made afresh by each launch; the pointers lead into the runtime.

@@ -2,7 +2,8 @@
 // selection again, driven by the autopilot with the fixed seed, gives the very same trace on
 // every run and every build type. Every frame's dump (scene, texts on screen, the profile, both
 // cars' places, speeds and headings, the race counters) goes into one FNV-1a digest; only the
-// console lines are left out, since they name the run's own scratch folder.
+// console lines are left out, since they name the run's own scratch folder, and so are the
+// leaderboard's and the achievements' sections.
 //
 // A change of behaviour anywhere in a race or the screens around it (physics, driving, the
 // opponent, rules, texts, the interstitial on track selection) changes the digest. When such
@@ -58,6 +59,10 @@ class GoldenRace : public RaceFixture {
         step({{"frames", 1}});
         Json line = harness->dump("frame");
         line.erase("log");
+        // Nothing in a race changes the kit's overlays, and the player's leaderboard ID comes
+        // from the machine the test runs on.
+        line.erase("leaderboard");
+        line.erase("achievements");
         const std::string text = line.dump() + "\n";
         digest.add(text);
         trace += text;

@@ -2,10 +2,7 @@
 // is drawn (not a blank or nearly blank frame), and at 4:3 the room above and below the
 // content area is used the way the screen metrics say.
 
-#include "app/runtime.h"
-#include "engine/harness/platform_choice.h"
-#include "engine/system/date_time.h"
-#include "screens/register_scenes.h"
+#include "support/offscreen_game.h"
 #include "support/picture.h"
 #include "support/scratch_folder.h"
 
@@ -21,40 +18,9 @@
 namespace skidline::screens {
 namespace {
 
+using testing::OffscreenGame;
 using testing::Picture;
 using testing::Rgb;
-
-// A whole game over the offscreen platform, started the way the app starts, in a data folder
-// of its own, with no interstitial over the screens being photographed.
-class OffscreenGame {
-  public:
-    OffscreenGame(engine::Log& log, int width, int height, const std::filesystem::path& data) {
-        auto made = engine::harness::openPlatform(
-            log, {engine::harness::PlatformKind::Offscreen, width, height});
-        if (!made) return;
-        platform = made.get();
-        runtime = std::make_unique<app::Runtime>(
-            log, app::RuntimeOptions{
-                     .platform = std::move(made),
-                     .assets = SKIDLINE_TEST_ASSETS,
-                     .documents = data,
-                     .clock = &clock,
-                     .openUrl = [](const std::vector<std::string>&) { return true; },
-                     .adjustSettings = [](app::Settings& edit) { edit.adsActive = false; }});
-        engine = &runtime->engine();
-        runtime->start({module()});
-    }
-
-    void runFor(double ms) {
-        const double until = engine->now() + ms;
-        while (engine->now() < until - 1e-6) engine->step();
-    }
-
-    engine::FixedTimeSource clock{engine::DateTime{2024, 1, 5, 9, 3, 7}};
-    std::unique_ptr<app::Runtime> runtime;
-    engine::Platform* platform = nullptr;  // null when no offscreen platform could be opened
-    engine::Engine* engine = nullptr;
-};
 
 int distinctColours(const Picture& picture) {
     std::set<int> colours;

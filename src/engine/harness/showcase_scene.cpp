@@ -12,6 +12,7 @@ namespace skidline::engine::harness {
 namespace {
 
 constexpr float kCentreX = 640;
+constexpr float kEntrySpacing = 280;  // the app's buttons, to the right of the alert button
 
 // Pictures shown when the art has them; the showcase runs without any.
 constexpr std::array<const char*, 3> kPictures = {"Images/car10.png", "Images/icon.png",
@@ -20,8 +21,12 @@ constexpr std::array<const char*, 3> kPictures = {"Images/car10.png", "Images/ic
 class ShowcaseScene : public Scene {
   public:
     ShowcaseScene(Engine& engine, ui::Dialogs& dialogs, Random& random,
-                  std::filesystem::path dataFolder)
-        : engine_(engine), dialogs_(dialogs), random_(random), dataFolder_(std::move(dataFolder)) {}
+                  std::filesystem::path dataFolder, std::vector<ShowcaseEntry> entries)
+        : engine_(engine),
+          dialogs_(dialogs),
+          random_(random),
+          dataFolder_(std::move(dataFolder)),
+          entries_(std::move(entries)) {}
 
     void create() override {
         engine_.stage().background = {0.08f, 0.1f, 0.2f, 1};
@@ -60,6 +65,13 @@ class ShowcaseScene : public Scene {
         alertButton_->view()->x = kCentreX;
         alertButton_->view()->y = 650;
         view()->insert(alertButton_->view());
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            auto button = ui::Button::make(engine_, entries_[i].label, style, entries_[i].action);
+            button->view()->x = kCentreX + kEntrySpacing * static_cast<float>(i + 1);
+            button->view()->y = 650;
+            view()->insert(button->view());
+            entryButtons_.push_back(button);
+        }
     }
 
     void show(Phase phase) override {
@@ -83,6 +95,7 @@ class ShowcaseScene : public Scene {
 
     void destroy() override {
         alertButton_.reset();
+        entryButtons_.clear();
         view()->clear();
     }
 
@@ -169,6 +182,8 @@ class ShowcaseScene : public Scene {
     bool onKey(const KeyEvent& key) {
         // Keys act on release, as the Back key does everywhere in the game.
         if (key.name == "back" && key.phase == KeyPhase::Up) {
+            for (const auto& entry : entries_)
+                if (entry.busy && entry.busy()) return true;
             dialogs_.showAlert("Leave the showcase?", "", {"Yes", "No"},
                                [this](ui::AlertAnswer answer) {
                                    if (answer == 0) engine_.requestQuit();
@@ -193,14 +208,16 @@ class ShowcaseScene : public Scene {
     std::vector<ObjectPtr> gliders_;
     std::shared_ptr<Rect> spinner_;
     std::shared_ptr<ui::Button> alertButton_;
+    std::vector<ShowcaseEntry> entries_;
+    std::vector<std::shared_ptr<ui::Button>> entryButtons_;
 };
 
 }  // namespace
 
 void addShowcaseScene(Engine& engine, ui::Dialogs& dialogs, Random& random,
-                      std::filesystem::path dataFolder) {
-    engine.scenes().add(kShowcaseScene, [&engine, &dialogs, &random, dataFolder] {
-        return std::make_unique<ShowcaseScene>(engine, dialogs, random, dataFolder);
+                      std::filesystem::path dataFolder, std::vector<ShowcaseEntry> entries) {
+    engine.scenes().add(kShowcaseScene, [&engine, &dialogs, &random, dataFolder, entries] {
+        return std::make_unique<ShowcaseScene>(engine, dialogs, random, dataFolder, entries);
     });
 }
 

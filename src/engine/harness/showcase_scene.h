@@ -9,15 +9,27 @@
 #include "engine/ui/dialogs.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace skidline::engine::harness {
 
 inline constexpr const char* kShowcaseScene = "showcase";
 
-// Adds the showcase scene, entered by name like any other (a script's {"goto": "showcase"}).
-// Everything given must outlive the engine's scenes.
+// A button the app adds to the showcase to show something of its own. While `busy` says so
+// (the thing shown takes the Back key itself), the showcase leaves the Back key alone.
+struct ShowcaseEntry {
+    std::string label;
+    std::function<void()> action;
+    std::function<bool()> busy;
+};
+
+// Adds the showcase scene, entered by name like any other (a script's {"goto": "showcase"}),
+// with the app's own entries as buttons beside the alert button. Everything given must
+// outlive the engine's scenes.
 void addShowcaseScene(Engine& engine, ui::Dialogs& dialogs, Random& random,
-                      std::filesystem::path dataFolder);
+                      std::filesystem::path dataFolder, std::vector<ShowcaseEntry> entries = {});
 // Adds it and goes to it: what runs at start while there is no game start-up.
 void startShowcase(Engine& engine, ui::Dialogs& dialogs, Random& random,
                    std::filesystem::path dataFolder);

@@ -1,5 +1,7 @@
 #include "engine/storage/cabinets.h"
 
+#include "engine/storage/atomic_file.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -43,6 +45,12 @@ std::optional<nlohmann::json> Cabinets::get(const std::string& name, const std::
     auto value = cabinet->second.find(key);
     if (value == cabinet->second.end()) return std::nullopt;
     return *value;
+}
+
+void Cabinets::setAside(const std::string& name, std::string_view reason) {
+    if (!isPlainName(name)) return;
+    cabinets_.erase(name);
+    moveAsideAsDamaged(folder_ / (name + ".txt"), reason, log_);
 }
 
 bool Cabinets::save(const std::string& name) {

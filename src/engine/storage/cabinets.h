@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace skidline::engine {
 
@@ -28,6 +29,9 @@ class Cabinets {
     void set(const std::string& name, const std::string& key, nlohmann::json value);
     // The key's value; nothing when the cabinet or the key is missing.
     std::optional<nlohmann::json> get(const std::string& name, const std::string& key) const;
+    // Keeps the cabinet's file aside as "<name>.txt.bad" (one console line giving `reason`)
+    // and drops the cabinet from memory: for a file that is JSON but not what its reader needs.
+    void setAside(const std::string& name, std::string_view reason);
     // Writes the whole cabinet to its file. False with one console line when there is no
     // cabinet of that name in memory or it cannot be written (the old file stays whole).
     bool save(const std::string& name);

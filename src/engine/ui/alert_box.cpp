@@ -58,9 +58,14 @@ AlertBox::AlertBox(Engine& engine, const AlertView& alert, bool modal,
     backdrop->y = m.screenOriginY;
     backdrop->fill = kBackdrop;
     view_->insert(backdrop);
-    handlers_ += backdrop->onTouch([](const TouchEvent&) { return true; });
+    // Only a tap that began outside the open alert dismisses it: the lifting of a finger that
+    // went down before the alert opened (the touch that opened it) must not close it unseen.
+    handlers_ += backdrop->onTouch([this](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Began) touchBeganOutside_ = true;
+        return true;
+    });
     handlers_ += backdrop->onTap([this, modal](const TapEvent&) {
-        if (!modal) answer(std::nullopt);
+        if (!modal && touchBeganOutside_) answer(std::nullopt);
         return true;
     });
 

@@ -43,6 +43,7 @@ class AlertBox {
     GroupPtr view_;
     std::vector<std::shared_ptr<Button>> buttons_;
     Subscriptions handlers_;
+    bool touchBeganOutside_ = false;  // since it opened
 };
 
 }  // namespace skidline::engine::ui
