@@ -193,6 +193,8 @@ TEST_F(AchievementsTest, ADamagedFileIsKeptAsideAndTheListStartsEmpty) {
     for (const char* damaged :
          {R"({"unlocked": "First win"})", R"({"unlocked": [1, 2]})", R"({"other": []})", "[]"}) {
         SCOPED_TRACE(damaged);
+        // Each case's copy is the first one kept (later ones would be numbered .bad.2, ...).
+        std::filesystem::remove(dataDir / "achievements.txt.bad");
         std::ofstream(dataDir / "achievements.txt", std::ios::trunc) << damaged;
         relaunch();
         EXPECT_TRUE(kit().unlocked().empty());

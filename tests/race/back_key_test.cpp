@@ -53,30 +53,25 @@ TEST_F(BackKeyTest, BackDuringThePauseAlertResumes) {
     EXPECT_EQ(game->gameState, RaceState::Paused);
 }
 
-// A pause alert queued behind the rate prompt outlives the race: answered on track selection,
-// neither of its buttons does anything.
-TEST_F(BackKeyTest, PauseAnswersAfterTheRaceHasGoneDoNothing) {
-    for (std::string button : {"RESUME", "QUIT"}) {
-        SCOPED_TRACE(button);
-        launch();
-        profile().ratetime = 300000;
-        startRace(1);
-        ASSERT_TRUE(runUntilPlaying());
-        finishByJumps();
-        ASSERT_TRUE(openAlert());
-        ASSERT_EQ(openAlert()->title, "Do you like this game?");
-        game->goingAway();  // pauses the race, as Back would
-        ASSERT_EQ(dialogs->waitingAlerts(), 1u);
-        ASSERT_TRUE(runUntil([this] { return scene() == "tracks"; }, 4000));
-        ASSERT_TRUE(pressAlertButton("later"));
-        runFrames(1);
-        ASSERT_TRUE(openAlert());
-        ASSERT_EQ(openAlert()->title, "GAME PAUSED");
-        ASSERT_TRUE(pressAlertButton(button));
-        runFor(1000);
-        EXPECT_EQ(scene(), "tracks");
-        EXPECT_EQ(game->gameState, RaceState::Paused);
-    }
+// A pause alert queued behind the rate prompt belongs to the race: once the race has been left
+// it is gone unanswered, and the rate prompt's own answer still works on track selection.
+TEST_F(BackKeyTest, APauseAlertQueuedWhenTheRaceEndsGoesWithTheRace) {
+    profile().ratetime = 300000;
+    startRace(1);
+    ASSERT_TRUE(runUntilPlaying());
+    finishByJumps();
+    ASSERT_TRUE(openAlert());
+    ASSERT_EQ(openAlert()->title, "Do you like this game?");
+    game->goingAway();  // pauses the race, as Back would
+    ASSERT_EQ(dialogs->waitingAlerts(), 1u);
+    ASSERT_TRUE(runUntil([this] { return scene() == "tracks"; }, 4000));
+    ASSERT_TRUE(pressAlertButton("later"));
+    runFrames(1);
+    EXPECT_FALSE(openAlert());
+    EXPECT_EQ(dialogs->waitingAlerts(), 0u);
+    runFor(1000);
+    EXPECT_EQ(scene(), "tracks");
+    EXPECT_EQ(profile().ratetime, 0);
 }
 
 }  // namespace
