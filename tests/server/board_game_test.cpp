@@ -1,0 +1,98 @@
+// The whole game against our own board server: the headless game's leaderboard (the track
+// selection's button, the board overlay, the name entry) talking over real HTTP to a
+// skidline-board on a free port of 127.0.0.1, with its SQLite store.
+
+#include "kit/leaderboard/dreamlo.h"
+#include "kit/leaderboard/leaderboard_overlay.h"
+#include "screens/register_scenes.h"
+#include "server/support/running_board.h"
+#include "sqlite_store.h"
+
+#include "app/game_fixture.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace skidline::testing {
+namespace {
+
+class BoardGameTest : public app::GameFixture {
+  protected:
+    BoardGameTest() {
+        launchOnSetUp = false;
+        store_ = std::make_unique<board::SqliteStore>(folder_ / "board.sqlite", 10000, 2);
+        board_ = std::make_unique<RunningBoard>(*store_);
+        adjustSettings = [this](app::Settings& edit) {
+            edit.dreamloPrivate = board_->url(writePath(""));
+            edit.dreamloPublic = board_->url(readPath("/json"));
+            edit.adsActive = false;
+        };
+    }
+    ~BoardGameTest() override {
+        shutDown();
+        board_.reset();
+    }
+    void registerScenes(app::Game& g) override { screens::registerScenes(g); }
+
+    kit::leaderboard::Dreamlo& ld() { return *game->ld; }
+    kit::leaderboard::LeaderboardOverlay& overlay() { return game->ld->overlay(); }
+
+    // Frames with a short real pause so the server's threads get their turn; bounded.
+    bool stepUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 20000 && !done(); ++i) {
+            engine->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    bool boardShown() {
+        return stepUntil([this] { return overlay().tableShown() && !ld().loading(); });
+    }
+    void tapButton(const std::string& label) {
+        engine::ui::Button* button = overlay().button(label);
+        ASSERT_TRUE(button) << "no button " << label;
+        tap(button->view()->x, button->view()->y);
+    }
+
+    ScratchFolder folder_{"board-game"};
+    std::unique_ptr<board::SqliteStore> store_;
+    std::unique_ptr<RunningBoard> board_;
+};
+
+TEST_F(BoardGameTest, ARenameShowsTheNewNameWithTheHigherScore) {
+    ASSERT_TRUE(board_->running());
+    launch();
+    const std::string id = ld().playerID();
+    // The board already holds a better score of this player than the one this device sends.
+    ASSERT_EQ(board_->get(writePath("/add/" + id + "/500/1/player" + id)).body, "OK");
+    ASSERT_EQ(board_->get(writePath("/add/1234567890/90/1/rival")).body, "OK");
+
+    ld().getScores(120);
+    ASSERT_TRUE(boardShown());
+    ASSERT_EQ(overlay().rows().size(), 2u);
+    EXPECT_EQ(overlay().rows()[0].rank, "1.  player" + id);
+
+    tapButton("CHANGE NAME");
+    runFor(150);
+    ASSERT_TRUE(overlay().textField());
+    overlay().textField()->type("Skid99");
+    overlay().textField()->submit();
+    runFrames(1);
+    ASSERT_TRUE(boardShown());
+    ASSERT_EQ(overlay().rows().size(), 2u);
+    EXPECT_EQ(overlay().rows()[0].rank, "1.  Skid99");
+    EXPECT_FALSE(openAlert());
+
+    // What the server now keeps: the new name once, with the higher score; the old one gone.
+    const Answer board = board_->get(readPath("/json"));
+    EXPECT_NE(board.body.find(R"("name":")" + id + R"(","score":"500")"), std::string::npos)
+        << board.body;
+    EXPECT_NE(board.body.find(R"("text":"Skid99")"), std::string::npos) << board.body;
+    EXPECT_EQ(board.body.find("player" + id), std::string::npos) << board.body;
+}
+
+}  // namespace
+}  // namespace skidline::testing
