@@ -73,7 +73,8 @@ TEST_F(BoardGameTest, ARenameShowsTheNewNameWithTheHigherScore) {
     ld().getScores(120);
     ASSERT_TRUE(boardShown());
     ASSERT_EQ(overlay().rows().size(), 2u);
-    EXPECT_EQ(overlay().rows()[0].rank, "1.  player" + id);
+    // The device's 32-digit id makes a long name: shown as its first 17 characters and "...".
+    EXPECT_EQ(overlay().rows()[0].rank, "1.  " + ("player" + id).substr(0, 17) + "...");
 
     tapButton("CHANGE NAME");
     runFor(150);
