@@ -175,8 +175,8 @@ class GameFixture : public ::testing::Test {
     std::function<void(Settings&)> adjustSettings;
     std::function<void(Game&)> beforeStartUp;
     std::filesystem::path assetRoot = SKIDLINE_TEST_ASSETS;  // read at each launch
-    engine::WebLimits webLimits;                             // the web client's, from the next launch on
-    bool launchOnSetUp = true;  // clear it in a derived constructor to launch by hand
+    engine::WebLimits webLimits;  // the web client's, from the next launch on
+    bool launchOnSetUp = true;    // clear it in a derived constructor to launch by hand
 
     // Made afresh by each launch; the pointers lead into the runtime.
     std::unique_ptr<Runtime> runtime;

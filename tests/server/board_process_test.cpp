@@ -23,7 +23,6 @@
 namespace skidline::testing {
 namespace {
 
-
 struct BoardCodesPrinted {
     std::string privateCode, publicCode;
 };

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/scratch_folder.h"
 #include "local_server.h"
+#include "support/scratch_folder.h"
 #include "test_certificates.h"
 
 using skidline::engine::RequestId;
