@@ -49,6 +49,12 @@ std::vector<std::string> audioDriversToTry() {
     return drivers;
 }
 
+// "driver: why", unless SDL's message already names the driver.
+std::string withDriver(const std::string& driver, const std::string& why) {
+    if (driver.empty() || why.starts_with(driver + ":")) return why;
+    return fmt::format("{}: {}", driver, why);
+}
+
 // Mix_PlayMusic counts plays, where the device's loops count repeats after the first.
 int musicPlays(int loops) {
     return loops < 0 ? -1 : loops + 1;
@@ -61,7 +67,7 @@ std::unique_ptr<AudioDevice> SdlMixerDevice::open(Log& log, std::filesystem::pat
     for (const std::string& driver : audioDriversToTry()) {
         if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            failure = fmt::format("{}: {}", driver, SDL_GetError());
+            failure = withDriver(driver, SDL_GetError());
             continue;
         }
         if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
@@ -71,7 +77,7 @@ std::unique_ptr<AudioDevice> SdlMixerDevice::open(Log& log, std::filesystem::pat
             Mix_AllocateChannels(kChannels + 1);
             return std::unique_ptr<AudioDevice>(new SdlMixerDevice(log, std::move(assetRoot)));
         }
-        failure = fmt::format("{}: {}", driver, Mix_GetError());
+        failure = withDriver(driver, Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
