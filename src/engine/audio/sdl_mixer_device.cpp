@@ -37,7 +37,7 @@ bool hasAlsaPlaybackDevice() {
 // card (with none, ALSA's library prints eight lines of configuration errors before it gives up).
 // An empty name lets SDL choose.
 std::vector<std::string> audioDriversToTry() {
-    if (SDL_getenv("SDL_AUDIODRIVER")) return {""};
+    if (const char* chosen = SDL_getenv("SDL_AUDIODRIVER"); chosen && *chosen) return {""};
     std::vector<std::string> drivers;
     for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
         const std::string name = SDL_GetAudioDriver(i);
