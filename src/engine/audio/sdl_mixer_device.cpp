@@ -65,7 +65,9 @@ int musicPlays(int loops) {
 std::unique_ptr<AudioDevice> SdlMixerDevice::open(Log& log, std::filesystem::path assetRoot) {
     std::string failure = "no sound driver";
     for (const std::string& driver : audioDriversToTry()) {
-        if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+        // Over an empty SDL_AUDIODRIVER in the environment, which SDL would read instead.
+        if (!driver.empty())
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = withDriver(driver, SDL_GetError());
             continue;
