@@ -74,16 +74,10 @@ void Achievements::show() {
     bgTouch_ = bg_->onTouch([](const engine::TouchEvent&) { return true; });
     services_.engine.stage().insert(bg_);
 
-    engine::ui::TableViewDef def;
-    def.left = v.l;
-    def.top = v.t;
-    def.width = v.w;
-    def.height = v.h - 100;
-    def.hideBackground = true;
-    def.noLines = true;
-    def.onRowRender = [this](int index, engine::Group& row, float width, float height) {
-        renderRow(index, row, width, height);
-    };
+    engine::ui::TableViewDef def =
+        overlayListDef(v, [this](int index, engine::Group& row, float width, float height) {
+            renderRow(index, row, width, height);
+        });
     list_ = engine::ui::TableView::make(services_.engine, std::move(def));
     list_->view()->name = "achievements list";
     for (const Achievement& achievement : table_) {

@@ -61,4 +61,17 @@ std::shared_ptr<engine::Rect> makeScreenCover(const Values& values, engine::Colo
     return cover;
 }
 
+engine::ui::TableViewDef overlayListDef(
+    const Values& values, std::function<void(int, engine::Group&, float, float)> renderRow) {
+    engine::ui::TableViewDef def;
+    def.left = values.l;
+    def.top = values.t;
+    def.width = values.w;
+    def.height = values.h - 100;
+    def.hideBackground = true;
+    def.noLines = true;
+    def.onRowRender = std::move(renderRow);
+    return def;
+}
+
 }  // namespace skidline::kit

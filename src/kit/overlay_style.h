@@ -8,6 +8,7 @@
 #include "engine/display/color.h"
 #include "engine/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/table_view.h"
 #include "kit/values.h"
 
 #include <functional>
@@ -75,5 +76,11 @@ void placeText(engine::Group& block, float x, float y, float anchorX, float anch
 
 // A rectangle over the whole visible screen in `color`.
 std::shared_ptr<engine::Rect> makeScreenCover(const Values& values, engine::Color color);
+
+// The overlays' scrolling list: the whole visible width, from the top down to the row of
+// buttons along the bottom (100 units), with no background or lines of its own; rows are
+// drawn by `renderRow` when the list shows them.
+engine::ui::TableViewDef overlayListDef(
+    const Values& values, std::function<void(int, engine::Group&, float, float)> renderRow);
 
 }  // namespace skidline::kit

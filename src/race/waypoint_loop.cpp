@@ -59,26 +59,26 @@ size_t WaypointLoop::segmentAt(double along) const {
     return static_cast<size_t>(after - starts_.begin()) - 1;
 }
 
-Point WaypointLoop::pointAt(double along) const {
-    if (empty()) return {};
+WaypointLoop::Span WaypointLoop::spanAt(double along) const {
     along = std::fmod(std::fmod(along, length_) + length_, length_);
     const size_t i = segmentAt(along);
     const Point& a = points_[i];
     const Point& b = points_[(i + 1) % points_.size()];
-    const double segment = std::hypot(b.x - a.x, b.y - a.y);
-    const double share = segment > 0 ? (along - starts_[i]) / segment : 0;
-    return {a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share};
+    return {a, b, along - starts_[i], std::hypot(b.x - a.x, b.y - a.y)};
+}
+
+Point WaypointLoop::pointAt(double along) const {
+    if (empty()) return {};
+    const Span s = spanAt(along);
+    const double share = s.length > 0 ? s.into / s.length : 0;
+    return {s.a.x + (s.b.x - s.a.x) * share, s.a.y + (s.b.y - s.a.y) * share};
 }
 
 Point WaypointLoop::directionAt(double along) const {
     if (empty()) return {};
-    along = std::fmod(std::fmod(along, length_) + length_, length_);
-    const size_t i = segmentAt(along);
-    const Point& a = points_[i];
-    const Point& b = points_[(i + 1) % points_.size()];
-    const double segment = std::hypot(b.x - a.x, b.y - a.y);
-    if (segment <= 0) return {0, -1};
-    return {(b.x - a.x) / segment, (b.y - a.y) / segment};
+    const Span s = spanAt(along);
+    if (s.length <= 0) return {0, -1};
+    return {(s.b.x - s.a.x) / s.length, (s.b.y - s.a.y) / s.length};
 }
 
 double WaypointLoop::signedGap(double from, double to) const {

@@ -43,6 +43,13 @@ class WaypointLoop {
 
   private:
     std::size_t segmentAt(double along) const;
+    // The line of the loop that `along` (any distance, wrapped) falls on: its ends, how far
+    // along it, and its length.
+    struct Span {
+        Point a, b;
+        double into, length;
+    };
+    Span spanAt(double along) const;
 
     Point origin_;
     std::vector<Point> points_;   // relative to the first waypoint

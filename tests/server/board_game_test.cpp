@@ -2,27 +2,19 @@
 // selection's button, the board overlay, the name entry) talking over real HTTP to a
 // skidline-board on a free port of 127.0.0.1, with its SQLite store.
 
-#include "kit/leaderboard/dreamlo.h"
-#include "kit/leaderboard/leaderboard_overlay.h"
-#include "screens/register_scenes.h"
+#include "kit/leaderboard_game.h"
 #include "server/support/running_board.h"
 #include "sqlite_store.h"
-
-#include "app/game_fixture.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace skidline::testing {
 namespace {
 
-class BoardGameTest : public app::GameFixture {
+class BoardGameTest : public kit::leaderboard::LeaderboardGame {
   protected:
     BoardGameTest() {
-        launchOnSetUp = false;
         store_ = std::make_unique<board::SqliteStore>(folder_ / "board.sqlite", 10000, 2);
         board_ = std::make_unique<RunningBoard>(*store_);
         adjustSettings = [this](app::Settings& edit) {
@@ -34,27 +26,6 @@ class BoardGameTest : public app::GameFixture {
     ~BoardGameTest() override {
         shutDown();
         board_.reset();
-    }
-    void registerScenes(app::Game& g) override { screens::registerScenes(g); }
-
-    kit::leaderboard::Dreamlo& ld() { return *game->ld; }
-    kit::leaderboard::LeaderboardOverlay& overlay() { return game->ld->overlay(); }
-
-    // Frames with a short real pause so the server's threads get their turn; bounded.
-    bool stepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            engine->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    bool boardShown() {
-        return stepUntil([this] { return overlay().tableShown() && !ld().loading(); });
-    }
-    void tapButton(const std::string& label) {
-        engine::ui::Button* button = overlay().button(label);
-        ASSERT_TRUE(button) << "no button " << label;
-        tap(button->view()->x, button->view()->y);
     }
 
     ScratchFolder folder_{"board-game"};
@@ -70,8 +41,7 @@ TEST_F(BoardGameTest, ARenameShowsTheNewNameWithTheHigherScore) {
     ASSERT_EQ(board_->get(writePath("/add/" + id + "/500/1/player" + id)).body, "OK");
     ASSERT_EQ(board_->get(writePath("/add/1234567890/90/1/rival")).body, "OK");
 
-    ld().getScores(120);
-    ASSERT_TRUE(boardShown());
+    ASSERT_TRUE(showBoard(120));
     ASSERT_EQ(overlay().rows().size(), 2u);
     // The device's 32-digit id makes a long name: shown as its first 17 characters and "...".
     EXPECT_EQ(overlay().rows()[0].rank, "1.  " + ("player" + id).substr(0, 17) + "...");

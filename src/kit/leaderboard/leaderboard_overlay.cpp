@@ -125,16 +125,10 @@ void LeaderboardOverlay::drawScores() {
     focus_ = "you";
     rows_.clear();
 
-    engine::ui::TableViewDef def;
-    def.left = v.l;
-    def.top = v.t;
-    def.width = v.w;
-    def.height = v.h - 100;
-    def.hideBackground = true;
-    def.noLines = true;
-    def.onRowRender = [this](int index, engine::Group& row, float width, float height) {
-        renderRow(index, row, width, height);
-    };
+    engine::ui::TableViewDef def =
+        overlayListDef(v, [this](int index, engine::Group& row, float width, float height) {
+            renderRow(index, row, width, height);
+        });
     table_ = engine::ui::TableView::make(engine_, std::move(def));
     table_->view()->name = "leaderboard table";
     putOnTop(table_->view());
