@@ -5,6 +5,7 @@
 #include "kit/achievements.h"
 #include "support/offscreen_game.h"
 #include "support/picture.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,30 +23,8 @@ class AchievementsScreenshotTest : public ::testing::TestWithParam<Shot> {
   protected:
     AchievementsScreenshotTest() {
         log.setEcho(false);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "skidline-achievement-shots-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-        folder = pattern;
         std::filesystem::create_directories(folder / "data");
     }
-    ~AchievementsScreenshotTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    std::unique_ptr<Picture> save(testing::OffscreenGame& run, const std::string& name) {
-        const Shot& s = GetParam();
-        const auto file = folder / (name + ".png");
-        EXPECT_TRUE(run.platform->saveScreenshot(file));
-        if (const char* keep = std::getenv("SKIDLINE_KEEP_SCREENSHOTS"))
-            std::filesystem::copy_file(
-                file,
-                std::filesystem::path(keep) / (name + "_" + std::to_string(s.width) + "x" +
-                                               std::to_string(s.height) + ".png"),
-                std::filesystem::copy_options::overwrite_existing);
-        return std::make_unique<Picture>(file);
-    }
-
     // Every text inside `group` lies within [left, right] x [top, bottom] (content units).
     static void expectTextsWithin(const engine::Group& group, float left, float top, float right,
                                   float bottom) {
@@ -69,7 +48,7 @@ class AchievementsScreenshotTest : public ::testing::TestWithParam<Shot> {
     }
 
     engine::Log log;
-    std::filesystem::path folder;
+    testing::ScratchFolder folder{"achievement-shots"};
 };
 
 bool grey(Rgb c) {  // the start background colour, 0.2 of full
@@ -93,7 +72,7 @@ TEST_P(AchievementsScreenshotTest, TheNoticeAndTheListAreDrawnAndTheirTextsFit) 
     const auto& notice = *kit.notices().front();
     const float halfWidth = 0.4f * v.w;
     expectTextsWithin(notice, v.x - halfWidth, v.t + 80 - 60, v.x + halfWidth, v.t + 80 + 60);
-    auto noticeShot = save(run, "achievement_notice");
+    auto noticeShot = run.saveShot(folder.path(), "achievement_notice");
     ASSERT_TRUE(noticeShot->valid());
     // The box stands at the top of the visible screen, from its edge to 140 units below it.
     const float scale = static_cast<float>(s.width) / v.w;
@@ -113,7 +92,7 @@ TEST_P(AchievementsScreenshotTest, TheNoticeAndTheListAreDrawnAndTheirTextsFit) 
     auto* close = kit.closeButton();
     expectTextsWithin(*close->view(), close->view()->x - 0.25f * v.w, close->view()->y - 45,
                       close->view()->x + 0.25f * v.w, close->view()->y + 45);
-    auto listShot = save(run, "achievements_list");
+    auto listShot = run.saveShot(folder.path(), "achievements_list");
     ASSERT_TRUE(listShot->valid());
     EXPECT_GT(listShot->count(0, 0, s.width, s.height, grey), s.width * s.height / 3);
 }

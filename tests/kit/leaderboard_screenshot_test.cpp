@@ -8,6 +8,7 @@
 #include "kit/leaderboard/leaderboard_overlay.h"
 #include "support/offscreen_game.h"
 #include "support/picture.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,33 +29,11 @@ class LeaderboardScreenshotTest : public ::testing::TestWithParam<Shot> {
   protected:
     LeaderboardScreenshotTest() {
         log.setEcho(false);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "skidline-board-shots-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-        folder = pattern;
         std::filesystem::create_directories(folder / "data");
         server.putEntry("rival1", "Ace", 9120);
         server.putEntry("rival2", "Verylongdisplayname12345", 4410);
         server.putEntry("rival3", "Bo", 20);
     }
-    ~LeaderboardScreenshotTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    std::unique_ptr<Picture> save(testing::OffscreenGame& run, const std::string& name) {
-        const Shot& s = GetParam();
-        const auto file = folder / (name + ".png");
-        EXPECT_TRUE(run.platform->saveScreenshot(file));
-        if (const char* keep = std::getenv("SKIDLINE_KEEP_SCREENSHOTS"))
-            std::filesystem::copy_file(
-                file,
-                std::filesystem::path(keep) / (name + "_" + std::to_string(s.width) + "x" +
-                                               std::to_string(s.height) + ".png"),
-                std::filesystem::copy_options::overwrite_existing);
-        return std::make_unique<Picture>(file);
-    }
-
     // Every text of the overlay lies inside the row or the button it belongs to.
     static void expectTextsFit(const engine::Group& group, float left, float right) {
         for (const auto& child : group.children()) {
@@ -74,7 +53,7 @@ class LeaderboardScreenshotTest : public ::testing::TestWithParam<Shot> {
     }
 
     engine::Log log;
-    std::filesystem::path folder;
+    testing::ScratchFolder folder{"board-shots"};
     testing::BoardServer server;
 };
 
@@ -117,7 +96,7 @@ TEST_P(LeaderboardScreenshotTest, TheTableAndTheNameEntryAreDrawnAndTheirTextsFi
         expectTextsFit(*button->view(), button->view()->x - half, button->view()->x + half);
     }
 
-    auto table = save(run, "leaderboard_table");
+    auto table = run.saveShot(folder.path(), "leaderboard_table");
     ASSERT_TRUE(table->valid());
     const int pixels = table->width() * table->height();
     const auto background = [](Rgb c) { return near(c, {65, 192, 250}); };
@@ -131,7 +110,7 @@ TEST_P(LeaderboardScreenshotTest, TheTableAndTheNameEntryAreDrawnAndTheirTextsFi
     ASSERT_TRUE(ld.overlay().textField());
     ld.overlay().textField()->type("Skid99");
     run.runFor(100);
-    auto entry = save(run, "leaderboard_name_entry");
+    auto entry = run.saveShot(folder.path(), "leaderboard_name_entry");
     ASSERT_TRUE(entry->valid());
     EXPECT_GT(entry->count(0, 0, entry->width(), entry->height(), background), pixels / 2);
     const auto white = [](Rgb c) { return c.r > 250 && c.g > 250 && c.b > 250; };

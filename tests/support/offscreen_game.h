@@ -8,6 +8,11 @@
 #include "engine/harness/platform_choice.h"
 #include "engine/system/date_time.h"
 #include "screens/register_scenes.h"
+#include "support/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <functional>
@@ -47,6 +52,24 @@ class OffscreenGame {
     void runFor(double ms) {
         const double until = engine->now() + ms;
         while (engine->now() < until - 1e-6) engine->step();
+    }
+
+    // Saves the frame drawn last as `folder`/`name`.png and reads it back; with
+    // SKIDLINE_KEEP_SCREENSHOTS=DIR set, a copy named with the frame's size is kept there for a
+    // look by hand.
+    std::unique_ptr<Picture> saveShot(const std::filesystem::path& folder,
+                                      const std::string& name) {
+        const auto file = folder / (name + ".png");
+        EXPECT_TRUE(platform->saveScreenshot(file));
+        if (const char* keep = std::getenv("SKIDLINE_KEEP_SCREENSHOTS")) {
+            const auto& m = engine->stage().metrics();
+            std::filesystem::copy_file(
+                file,
+                std::filesystem::path(keep) / (name + "_" + std::to_string(m.pixelWidth) + "x" +
+                                               std::to_string(m.pixelHeight) + ".png"),
+                std::filesystem::copy_options::overwrite_existing);
+        }
+        return std::make_unique<Picture>(file);
     }
 
     engine::FixedTimeSource clock{engine::DateTime{2024, 1, 5, 9, 3, 7}};
