@@ -12,6 +12,8 @@
 #include <stdlib.h>
 
 #include <cstddef>
+#include "scratch_root.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -23,12 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace skidline;
 
-// Every input is written to a file and every save is flushed to the disk: in memory when the
-// machine offers a folder there, or the fuzzer would wait on the disk.
-fs::path scratchRoot() {
-    std::error_code error;
-    return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-}
+using fuzz::scratchRoot;
 
 struct World {
     World() {
