@@ -57,6 +57,8 @@ class World::Impl {
   public:
     explicit Impl(Log& log) : log_(log), world_(b2Vec2_zero) {
         world_.SetContactListener(&recorder_);
+        // Nothing here ever applies a force, so there are none to clear after a step.
+        world_.SetAutoClearForces(false);
     }
 
     void setGravity(float x, float y) {
@@ -143,9 +145,10 @@ class World::Impl {
         dispatch_.prune();
         sync_.beforeStep(bodies_, origin_);
         world_.Step(kStepSeconds, iterations_.velocity, iterations_.position);
-        // Box2D finds overlaps at the start of a step, before bodies move; a step of no time
-        // only looks again, so the reports tell of the places this frame shows.
-        world_.Step(0, iterations_.velocity, iterations_.position);
+        // Box2D finds overlaps at the start of a step, before bodies move; looking again now
+        // makes the reports tell of the places this frame shows. This is all a step of no
+        // time would do, without its walks over every body.
+        const_cast<b2ContactManager&>(world_.GetContactManager()).Collide();
         sync_.afterStep(bodies_, origin_);
         deliverContacts();
     }
