@@ -25,8 +25,16 @@ constexpr float kRadiansPerDegree = b2_pi / 180;
 constexpr float kMaxDriveTravel = 0.99f * b2_maxTranslation;
 constexpr float kMaxDriveTurn = 0.99f * b2_maxRotation;
 
+// Where the body stands (metres, radians): a static one where its fixtures were built.
+b2Vec2 placeOf(const BodyRecord& record) {
+    return record.isStatic ? record.place : record.body->GetPosition();
+}
+float angleOf(const BodyRecord& record) {
+    return record.isStatic ? record.angle : record.body->GetAngle();
+}
+
 Offset offsetOf(const BodyRecord& record, const Origin& origin) {
-    const b2Vec2& place = record.body->GetPosition();
+    const b2Vec2 place = placeOf(record);
     return {record.object->x - (double(place.x) * kUnitsPerMetre + origin.x),
             record.object->y - (double(place.y) * kUnitsPerMetre + origin.y)};
 }
@@ -82,6 +90,7 @@ b2Vec2 Origin::toPhysics(float contentX, float contentY) const {
 void BodySync::beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, Origin& origin) {
     offsets_.clear();
     staticOffsets_.clear();
+    movedStatics_.clear();
     for (const auto& record : bodies) {
         offsets_.push_back(offsetOf(*record, origin));
         if (record->isStatic) staticOffsets_.push_back(offsets_.back());
@@ -94,7 +103,7 @@ void BodySync::beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies
         BodyRecord& record = *bodies[i];
         record.driven = false;
         record.rotationBefore = record.object->rotation;
-        record.angleBefore = record.body->GetAngle();
+        record.angleBefore = angleOf(record);
         bool turned = record.object->rotation != record.syncedRotation;
         bool followed = std::abs(offsets_[i].x - shared.x) <= kFollowTolerance &&
                         std::abs(offsets_[i].y - shared.y) <= kFollowTolerance;
@@ -103,7 +112,7 @@ void BodySync::beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies
         b2Vec2 target = origin.toPhysics(record.object->x, record.object->y);
         float turn = turned ? turnOf(record) : 0;
         if (record.isStatic) {
-            record.body->SetTransform(target, record.body->GetAngle() + turn);
+            movedStatics_.push_back({&record, target, record.angle + turn});
         } else {
             drive(record, target, turn);
         }

@@ -27,14 +27,24 @@ struct Origin {
     b2Vec2 toPhysics(float contentX, float contentY) const;
 };
 
+// A static body that game code moved, and where it has to be built anew.
+struct StaticMove {
+    BodyRecord* record = nullptr;
+    b2Vec2 place;
+    float angle = 0;
+};
+
 class BodySync {
   public:
+    // Static bodies that game code moved are left for the caller, in `movedStatics`.
     void beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, Origin& origin);
+    const std::vector<StaticMove>& movedStatics() const { return movedStatics_; }
     void afterStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, const Origin& origin);
 
   private:
     // Kept between steps only to save allocations.
     std::vector<Offset> offsets_, staticOffsets_;
+    std::vector<StaticMove> movedStatics_;
 };
 
 }  // namespace skidline::engine::physics
