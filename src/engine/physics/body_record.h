@@ -30,7 +30,8 @@ struct FixtureTag {
 };
 
 struct BodyRecord {
-    std::uint64_t id = 0;  // never reused, so a stale report cannot name a newer body
+    // Read every step, so kept together at the front.
+    //
     // `object` is valid exactly while `owner` has not expired; the body never keeps its object
     // alive.
     DisplayObject* object = nullptr;
@@ -47,23 +48,23 @@ struct BodyRecord {
     // The object's rotation when the body was last in step with it. Compared exactly, so a
     // turn made by game code is noticed however small.
     float syncedRotation = 0;
-
-    // One per fixture description; never resized, so fixtures may point at them.
-    std::vector<FixtureTag> tags;
-
-    // Static bodies only: where their fixtures stand in the shared body (metres, radians),
-    // what they were built from, and the Box2D fixtures, so a static body that game code
-    // moves can be built again at its new place.
+    // Static bodies only: where their fixtures stand in the shared body (metres, radians).
     b2Vec2 place{0, 0};
     float angle = 0;
-    BodyDef def;
-    ShapeFrame frame;
-    std::vector<b2Fixture*> fixtures;
 
-    // Scratch of the step in progress.
+    // Scratch of the step in progress, dynamic bodies only.
     bool driven = false;       // moved by game code since the last step
     float rotationBefore = 0;  // the object's rotation when the step began
     float angleBefore = 0;     // the body angle (radians) that rotation stands for
+
+    std::uint64_t id = 0;  // never reused, so a stale report cannot name a newer body
+    // One per fixture description; never resized, so fixtures may point at them.
+    std::vector<FixtureTag> tags;
+    // Static bodies only: what their fixtures were built from, and the Box2D fixtures, so a
+    // static body that game code moves can be built again at its new place.
+    BodyDef def;
+    ShapeFrame frame;
+    std::vector<b2Fixture*> fixtures;
 };
 
 }  // namespace skidline::engine::physics

@@ -36,14 +36,21 @@ struct StaticMove {
 
 class BodySync {
   public:
-    // Static bodies that game code moved are left for the caller, in `movedStatics`.
-    void beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, Origin& origin);
+    // Bodies whose objects are gone or removed are left alone and added to `gone`; static
+    // bodies that game code moved are left for the caller, in `movedStatics`.
+    void beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, Origin& origin,
+                    std::vector<const DisplayObject*>& gone);
     const std::vector<StaticMove>& movedStatics() const { return movedStatics_; }
     void afterStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, const Origin& origin);
 
   private:
     // Kept between steps only to save allocations.
-    std::vector<Offset> offsets_, staticOffsets_;
+    struct Look {
+        Offset offset;  // from where the body stands to where its object is
+        bool isStatic = false, isGone = false, isTurned = false;
+    };
+    std::vector<Look> looks_;  // one per body
+    std::vector<Offset> staticOffsets_;
     std::vector<StaticMove> movedStatics_;
 };
 

@@ -151,9 +151,10 @@ class World::Impl {
     }
 
     void step() {
-        removeBodiesOfRemovedObjects();
         dispatch_.prune();
-        sync_.beforeStep(bodies_, origin_);
+        gone_.clear();
+        sync_.beforeStep(bodies_, origin_, gone_);
+        for (const DisplayObject* object : gone_) removeBody(object);
         moveStatics(sync_.movedStatics());
         world_.Step(kStepSeconds, iterations_.velocity, iterations_.position);
         // Box2D finds overlaps at the start of a step, before bodies move; looking again now
@@ -205,14 +206,6 @@ class World::Impl {
         recorder_.holdEnds(false);
     }
 
-    void removeBodiesOfRemovedObjects() {
-        std::vector<const DisplayObject*> gone;
-        for (const auto& record : bodies_)
-            if (record->owner.expired() || record->object->removed())
-                gone.push_back(record->object);
-        for (const DisplayObject* object : gone) removeBody(object);
-    }
-
     // A record whose object died unnoticed may share its address with a new object.
     void forgetDeadRecordAt(const DisplayObject* object) {
         auto found = byObject_.find(object);
@@ -233,6 +226,7 @@ class World::Impl {
     std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in the order they were added
     std::unordered_map<const DisplayObject*, BodyRecord*> byObject_;
     BodySync sync_;
+    std::vector<const DisplayObject*> gone_;  // kept between steps only to save allocations
     Origin origin_;
     Iterations iterations_;
     Gravity gravity_;  // as set, in content units
