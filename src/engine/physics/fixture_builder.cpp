@@ -124,7 +124,7 @@ bool buildFixture(b2Body& body, const FixtureDef& def, const ShapeFrame& frame,
             made = addPolygons(body, polygonPieces(def), frame, base, context);
             break;
     }
-    if (made == 0) {
+    if (made == 0 && !context.isQuiet) {
         std::string_view name = context.objectName ? *context.objectName : std::string_view();
         log.say("physics: skipped {} fixture {} of \"{}\": it has no area", kindName(def.shape),
                 context.index + 1, name);

@@ -38,6 +38,8 @@ struct FixtureContext {
     const std::string* objectName = nullptr;
     FixtureTag* tag = nullptr;                // each Box2D fixture's user data
     std::vector<b2Fixture*>* made = nullptr;  // the Box2D fixtures built, when given
+    // Building again at a new place: what cannot be built was said the first time.
+    bool isQuiet = false;
 };
 
 // Adds the fixture (several Box2D fixtures when a polygon has to be split). Returns false,

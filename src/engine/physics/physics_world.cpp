@@ -172,15 +172,19 @@ class World::Impl {
     // The fixtures of `def` on the record's body (a static one's at its place on the shared
     // body); how many descriptions gave one.
     int buildFixtures(BodyRecord& record, const BodyDef& def, ShapeFrame frame,
-                      const std::string& name) {
+                      const std::string& name, bool isQuiet = false) {
         if (record.isStatic) {
             frame.place = record.place;
             frame.angle = record.angle;
         }
         int built = 0;
         for (size_t i = 0; i < def.fixtures.size(); ++i) {
-            FixtureContext context{static_cast<int>(i), def.isSensor, &name, &record.tags[i],
-                                   &record.fixtures};
+            FixtureContext context{.index = static_cast<int>(i),
+                                   .forceSensor = def.isSensor,
+                                   .objectName = &name,
+                                   .tag = &record.tags[i],
+                                   .made = &record.fixtures,
+                                   .isQuiet = isQuiet};
             if (buildFixture(*record.body, def.fixtures[i], frame, context, log_)) ++built;
         }
         return built;
@@ -201,7 +205,7 @@ class World::Impl {
             destroyFixtures(record);
             record.place = move.place;
             record.angle = move.angle;
-            buildFixtures(record, record.def, record.frame, record.object->name);
+            buildFixtures(record, record.def, record.frame, record.object->name, true);
         }
         recorder_.holdEnds(false);
     }
