@@ -30,10 +30,8 @@ struct FixtureTag {
 };
 
 struct BodyRecord {
-    // Read every step, so kept together at the front.
-    //
     // `object` is valid exactly while `owner` has not expired; the body never keeps its object
-    // alive.
+    // alive. What every step reads of each body is kept apart, packed, by the sync.
     DisplayObject* object = nullptr;
     std::weak_ptr<DisplayObject> owner;
     // Static bodies share one Box2D body, the world's, which then holds their fixtures at
@@ -45,9 +43,6 @@ struct BodyRecord {
     bool isBullet = false;
     bool isFixedRotation = false;
     bool isMovedByPosition = false;  // keeps no velocity after any step
-    // The object's rotation when the body was last in step with it. Compared exactly, so a
-    // turn made by game code is noticed however small.
-    float syncedRotation = 0;
     // Static bodies only: where their fixtures stand in the shared body (metres, radians).
     b2Vec2 place{0, 0};
     float angle = 0;

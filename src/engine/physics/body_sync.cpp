@@ -26,20 +26,13 @@ constexpr float kRadiansPerDegree = b2_pi / 180;
 constexpr float kMaxDriveTravel = 0.99f * b2_maxTranslation;
 constexpr float kMaxDriveTurn = 0.99f * b2_maxRotation;
 
-// Where the body stands (metres): a static one where its fixtures were built.
-b2Vec2 placeOf(const BodyRecord& record) {
-    return record.isStatic ? record.place : record.body->GetPosition();
-}
-
-Offset offsetOf(const BodyRecord& record, const Origin& origin) {
-    const b2Vec2 place = placeOf(record);
-    return {record.object->x - (double(place.x) * kUnitsPerMetre + origin.x),
-            record.object->y - (double(place.y) * kUnitsPerMetre + origin.y)};
+bool isNear(const Offset& a, const Offset& b) {
+    return std::abs(a.x - b.x) <= kFollowTolerance && std::abs(a.y - b.y) <= kFollowTolerance;
 }
 
 // Turns a body to follow its object's rotation change (radians, the short way round).
-float turnOf(const BodyRecord& record) {
-    float turn = (record.object->rotation - record.syncedRotation) * kRadiansPerDegree;
+float turnOf(float rotation, float syncedRotation) {
+    float turn = (rotation - syncedRotation) * kRadiansPerDegree;
     return std::remainder(turn, 2 * b2_pi);
 }
 
@@ -102,63 +95,145 @@ b2Vec2 Origin::toPhysics(float contentX, float contentY) const {
             static_cast<float>((contentY - y) / kUnitsPerMetre)};
 }
 
-void BodySync::beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, Origin& origin,
-                          std::vector<const DisplayObject*>& gone) {
-    looks_.clear();
-    staticOffsets_.clear();
-    movedStatics_.clear();
-    // One look at each object: is it still there, how far did it move, did it turn.
-    for (const auto& record : bodies) {
-        Look& look = looks_.emplace_back();
-        look.isStatic = record->isStatic;
-        if (record->owner.expired() || record->object->removed()) {
-            gone.push_back(record->object);
-            look.isGone = true;
+void BodySync::add(BodyRecord& record) {
+    Watch& watch = watches_.emplace_back();
+    watch.object = record.object;
+    watch.owner = record.owner;
+    watch.record = &record;
+    watch.body = record.body;
+    watch.isStatic = record.isStatic;
+    watch.standX = double(record.place.x) * kUnitsPerMetre;
+    watch.standY = double(record.place.y) * kUnitsPerMetre;
+    watch.rotation = record.object->rotation;
+}
+
+void BodySync::remove(const BodyRecord& record) {
+    std::erase_if(watches_, [&record](const Watch& watch) { return watch.record == &record; });
+}
+
+bool BodySync::isGone(const Watch& watch) const {
+    return watch.owner.expired() || watch.object->removed();
+}
+
+Offset BodySync::offsetOf(const Watch& watch, const Origin& origin) const {
+    double standX = watch.standX, standY = watch.standY;
+    if (!watch.isStatic) {
+        const b2Vec2& place = watch.body->GetPosition();
+        standX = double(place.x) * kUnitsPerMetre;
+        standY = double(place.y) * kUnitsPerMetre;
+    }
+    return {watch.object->x - (standX + origin.x), watch.object->y - (standY + origin.y)};
+}
+
+std::optional<Offset> BodySync::quickSharedMove(const Origin& origin,
+                                                std::vector<const DisplayObject*>& gone) {
+    exceptions_.clear();
+    if (leader_ >= watches_.size() || !watches_[leader_].isStatic || isGone(watches_[leader_])) {
+        auto found = std::find_if(watches_.begin(), watches_.end(), [this](const Watch& watch) {
+            return watch.isStatic && !isGone(watch);
+        });
+        leader_ = static_cast<size_t>(found - watches_.begin());
+    }
+    const Offset candidate =
+        leader_ < watches_.size() ? offsetOf(watches_[leader_], origin) : Offset{};
+    Offset sum, low = candidate, high = candidate;
+    size_t statics = 0, followers = 0;
+    for (size_t i = 0; i < watches_.size(); ++i) {
+        const Watch& watch = watches_[i];
+        if (isGone(watch)) {
+            gone.push_back(watch.object);
             continue;
         }
-        look.offset = offsetOf(*record, origin);
-        look.isTurned = record->object->rotation != record->syncedRotation;
-        if (record->isStatic) staticOffsets_.push_back(look.offset);
+        const Offset offset = offsetOf(watch, origin);
+        if (watch.isStatic) {
+            ++statics;
+            if (isNear(offset, candidate)) {
+                ++followers;
+                sum = {sum.x + offset.x, sum.y + offset.y};
+                low = {std::min(low.x, offset.x), std::min(low.y, offset.y)};
+                high = {std::max(high.x, offset.x), std::max(high.y, offset.y)};
+                // Most of a level: nothing to do, and nothing more to read.
+                if (watch.object->rotation == watch.rotation) continue;
+            }
+        }
+        exceptions_.push_back({i, offset});
     }
-    Offset shared = sharedStaticMove(staticOffsets_);
+    if (statics == 0) return Offset{};
+    if (followers * 2 <= statics) return std::nullopt;
+    const double n = static_cast<double>(followers);
+    const Offset mean{sum.x / n, sum.y / n};
+    // The vote would pick these followers too when every one of them lies within the
+    // tolerance of their mean.
+    if (!isNear(low, mean) || !isNear(high, mean)) return std::nullopt;
+    return mean;
+}
+
+Offset BodySync::votedSharedMove(const Origin& origin) {
+    exceptions_.clear();
+    staticOffsets_.clear();
+    for (size_t i = 0; i < watches_.size(); ++i) {
+        const Watch& watch = watches_[i];
+        if (isGone(watch)) continue;
+        const Offset offset = offsetOf(watch, origin);
+        exceptions_.push_back({i, offset});
+        if (watch.isStatic) staticOffsets_.push_back(offset);
+    }
+    return sharedStaticMove(staticOffsets_);
+}
+
+void BodySync::beforeStep(Origin& origin, std::vector<const DisplayObject*>& gone) {
+    movedStatics_.clear();
+    // One look at each object: is it still there, how far did it move, did it turn. Usually
+    // the static bodies all followed one move (the race's camera), and only the dynamic ones
+    // and the few that did not follow need a closer look.
+    std::optional<Offset> quick = quickSharedMove(origin, gone);
+    const Offset shared = quick ? *quick : votedSharedMove(origin);
     origin.x += shared.x;
     origin.y += shared.y;
 
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        const Look& look = looks_[i];
-        if (look.isGone) continue;
-        bool followed = std::abs(look.offset.x - shared.x) <= kFollowTolerance &&
-                        std::abs(look.offset.y - shared.y) <= kFollowTolerance;
-        // Most of a level: nothing to do, and nothing more to read.
-        if (look.isStatic && followed && !look.isTurned) continue;
-
-        BodyRecord& record = *bodies[i];
-        if (!record.isStatic) {
-            record.driven = false;
-            record.rotationBefore = record.object->rotation;
-            record.angleBefore = record.body->GetAngle();
+    bool needsLeader = !quick;
+    for (const Exception& exception : exceptions_) {
+        Watch& watch = watches_[exception.index];
+        DisplayObject& object = *watch.object;
+        const bool followed = isNear(exception.offset, shared);
+        const bool turned = object.rotation != watch.rotation;
+        if (watch.isStatic && followed) {
+            if (needsLeader) {
+                leader_ = exception.index;
+                needsLeader = false;
+            }
+            if (!turned) continue;
         }
-        if (followed && !look.isTurned) continue;
 
-        b2Vec2 target = origin.toPhysics(record.object->x, record.object->y);
-        float turn = look.isTurned ? turnOf(record) : 0;
-        if (record.isStatic) {
+        BodyRecord& record = *watch.record;
+        if (!watch.isStatic) {
+            record.driven = false;
+            record.rotationBefore = object.rotation;
+            record.angleBefore = watch.body->GetAngle();
+        }
+        if (followed && !turned) continue;
+
+        b2Vec2 target = origin.toPhysics(object.x, object.y);
+        float turn = turned ? turnOf(object.rotation, watch.rotation) : 0;
+        if (watch.isStatic) {
             movedStatics_.push_back({&record, target, record.angle + turn});
+            watch.standX = double(target.x) * kUnitsPerMetre;
+            watch.standY = double(target.y) * kUnitsPerMetre;
         } else {
             drive(record, target, turn);
         }
-        record.syncedRotation = record.object->rotation;
+        watch.rotation = object.rotation;
     }
 }
 
-void BodySync::afterStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies,
-                         const Origin& origin) {
-    for (const auto& held : bodies) {
-        BodyRecord& record = *held;
-        b2Body& body = *record.body;
-        if (record.isStatic || (!record.driven && !body.IsAwake())) continue;
+void BodySync::afterStep(const Origin& origin) {
+    for (Watch& watch : watches_) {
+        if (watch.isStatic) continue;
+        BodyRecord& record = *watch.record;
+        b2Body& body = *watch.body;
+        if (!record.driven && !body.IsAwake()) continue;
 
-        DisplayObject& object = *record.object;
+        DisplayObject& object = *watch.object;
         const b2Vec2& place = body.GetPosition();
         double x = double(place.x) * kUnitsPerMetre + origin.x;
         double y = double(place.y) * kUnitsPerMetre + origin.y;
@@ -170,7 +245,7 @@ void BodySync::afterStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies,
         float turned = body.GetAngle() - record.angleBefore;
         if (std::abs(turned) > kTurnTolerance)
             object.rotation = record.rotationBefore + turned / kRadiansPerDegree;
-        record.syncedRotation = object.rotation;
+        watch.rotation = object.rotation;
 
         if (record.driven || record.isMovedByPosition) {
             body.SetLinearVelocity(b2Vec2_zero);

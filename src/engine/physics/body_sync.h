@@ -17,6 +17,7 @@
 #include <box2d/b2_math.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace skidline::engine::physics {
@@ -36,20 +37,51 @@ struct StaticMove {
 
 class BodySync {
   public:
+    // Bodies are watched in the order they were added.
+    void add(BodyRecord& record);
+    void remove(const BodyRecord& record);
+
     // Bodies whose objects are gone or removed are left alone and added to `gone`; static
     // bodies that game code moved are left for the caller, in `movedStatics`.
-    void beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, Origin& origin,
-                    std::vector<const DisplayObject*>& gone);
+    void beforeStep(Origin& origin, std::vector<const DisplayObject*>& gone);
     const std::vector<StaticMove>& movedStatics() const { return movedStatics_; }
-    void afterStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, const Origin& origin);
+    void afterStep(const Origin& origin);
 
   private:
-    // Kept between steps only to save allocations.
-    struct Look {
-        Offset offset;  // from where the body stands to where its object is
-        bool isStatic = false, isGone = false, isTurned = false;
+    // What a step reads of every body, packed: one pass over these finds the few bodies that
+    // need more than a glance.
+    struct Watch {
+        DisplayObject* object = nullptr;
+        std::weak_ptr<DisplayObject> owner;
+        BodyRecord* record = nullptr;
+        b2Body* body = nullptr;
+        // A static body's place in content units, as seen from the origin.
+        double standX = 0, standY = 0;
+        // The object's rotation when the body was last in step with it. Compared exactly, so
+        // a turn made by game code is noticed however small.
+        float rotation = 0;
+        bool isStatic = false;
     };
-    std::vector<Look> looks_;  // one per body
+    // A body to look at closely, and how far its object lies from where the body stands.
+    struct Exception {
+        size_t index = 0;
+        Offset offset;
+    };
+
+    Offset offsetOf(const Watch& watch, const Origin& origin) const;
+    bool isGone(const Watch& watch) const;
+    // The shared move of the static bodies when most followed the one that followed last
+    // time; the bodies that need a closer look go to `exceptions_`.
+    std::optional<Offset> quickSharedMove(const Origin& origin,
+                                          std::vector<const DisplayObject*>& gone);
+    // The vote over every static body, and every body to look at.
+    Offset votedSharedMove(const Origin& origin);
+    void follow(const Exception& exception, const Offset& shared, const Origin& origin);
+
+    std::vector<Watch> watches_;
+    size_t leader_ = 0;  // a static body that followed the shared move last time
+    // Kept between steps only to save allocations.
+    std::vector<Exception> exceptions_;
     std::vector<Offset> staticOffsets_;
     std::vector<StaticMove> movedStatics_;
 };

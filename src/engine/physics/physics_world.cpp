@@ -95,7 +95,6 @@ class World::Impl {
         record->isBullet = def.isBullet;
         record->isFixedRotation = def.isFixedRotation || def.isMovedByPosition;
         record->isMovedByPosition = def.isMovedByPosition;
-        record->syncedRotation = object->rotation;
         for (size_t i = 0; i < def.fixtures.size(); ++i)
             record->tags.push_back({record.get(), static_cast<int>(i)});
 
@@ -119,6 +118,7 @@ class World::Impl {
 
         record->id = nextId_++;
         byObject_[object.get()] = record.get();
+        sync_.add(*record);
         bodies_.push_back(std::move(record));
         return true;
     }
@@ -128,6 +128,7 @@ class World::Impl {
         if (found == byObject_.end()) return;
         BodyRecord* record = found->second;
         byObject_.erase(found);
+        sync_.remove(*record);
         // Box2D reports the end of every contact the body is in while destroying it.
         if (record->isStatic)
             destroyFixtures(*record);
@@ -153,7 +154,7 @@ class World::Impl {
     void step() {
         dispatch_.prune();
         gone_.clear();
-        sync_.beforeStep(bodies_, origin_, gone_);
+        sync_.beforeStep(origin_, gone_);
         for (const DisplayObject* object : gone_) removeBody(object);
         moveStatics(sync_.movedStatics());
         world_.Step(kStepSeconds, iterations_.velocity, iterations_.position);
@@ -162,7 +163,7 @@ class World::Impl {
         // time would do, without its walks over every body.
         const_cast<b2ContactManager&>(world_.GetContactManager()).Collide();
         recorder_.releaseHeldEnds();
-        sync_.afterStep(bodies_, origin_);
+        sync_.afterStep(origin_);
         deliverContacts();
     }
 
