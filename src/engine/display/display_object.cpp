@@ -51,6 +51,10 @@ void Group::countTexts(long delta) {
     for (Group* group = this; group; group = group->parent_) group->texts_ += delta;
 }
 
+DisplayObject::~DisplayObject() {
+    if (removalTally_) ++removalTally_->count;
+}
+
 void DisplayObject::removeSelf() {
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -72,6 +76,7 @@ void DisplayObject::removeSelf() {
 
 void DisplayObject::markRemoved() {
     removed_ = true;
+    if (removalTally_) ++removalTally_->count;
     // Dropping the handlers also breaks any cycle of a handler holding its own object.
     touchHandlers_ = {};
     tapHandlers_ = {};

@@ -11,6 +11,7 @@
 #include "engine/input/input_events.h"
 #include "engine/subscription.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,9 +38,16 @@ struct Bounds {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A count shared by objects that someone watches in bulk (the physics world): each of them
+// adds one when it is removed or destroyed, so the watcher learns that one went without
+// looking at each of them.
+struct RemovalTally {
+    std::uint64_t count = 0;
+};
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   public:
-    virtual ~DisplayObject() = default;
+    virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
 
@@ -69,6 +77,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // take no more input. Calling it again, or touching a removed object, is harmless.
     void removeSelf();
     bool removed() const { return removed_; }
+    // The tally this object adds to when removed or destroyed; one at most, the last given.
+    void tallyRemovalIn(std::shared_ptr<RemovalTally> tally) { removalTally_ = std::move(tally); }
+    const std::shared_ptr<RemovalTally>& removalTally() const { return removalTally_; }
 
     void toFront();
     void toBack();
@@ -104,6 +115,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     void markRemoved();
     Group* parent_ = nullptr;
     bool removed_ = false;
+    std::shared_ptr<RemovalTally> removalTally_;
     HandlerList<std::function<bool(const TouchEvent&)>> touchHandlers_;
     HandlerList<std::function<bool(const TapEvent&)>> tapHandlers_;
 };

@@ -105,6 +105,20 @@ void BodySync::add(BodyRecord& record) {
     watch.standX = double(record.place.x) * kUnitsPerMetre;
     watch.standY = double(record.place.y) * kUnitsPerMetre;
     watch.rotation = record.object->rotation;
+    const auto& tally = record.object->removalTally();
+    if (!tally)
+        record.object->tallyRemovalIn(tally_);
+    else if (tally != tally_ &&
+             std::find(otherTallies_.begin(), otherTallies_.end(), tally) == otherTallies_.end())
+        otherTallies_.push_back(tally);
+}
+
+bool BodySync::anyWentSinceLastLook() {
+    std::uint64_t sum = tally_->count;
+    for (const auto& tally : otherTallies_) sum += tally->count;
+    const bool went = sum != tallied_;
+    tallied_ = sum;
+    return went;
 }
 
 void BodySync::remove(const BodyRecord& record) {
@@ -125,25 +139,26 @@ Offset BodySync::offsetOf(const Watch& watch, const Origin& origin) const {
     return {watch.object->x - (standX + origin.x), watch.object->y - (standY + origin.y)};
 }
 
-std::optional<Offset> BodySync::quickSharedMove(const Origin& origin,
-                                                std::vector<const DisplayObject*>& gone) {
-    exceptions_.clear();
-    if (leader_ >= watches_.size() || !watches_[leader_].isStatic || isGone(watches_[leader_])) {
-        auto found = std::find_if(watches_.begin(), watches_.end(), [this](const Watch& watch) {
-            return watch.isStatic && !isGone(watch);
-        });
+std::optional<Offset> BodySync::quickSharedMove(const Origin& origin) {
+    if (leader_ >= watches_.size() || !watches_[leader_].isStatic) {
+        auto found = std::find_if(watches_.begin(), watches_.end(),
+                                  [](const Watch& watch) { return watch.isStatic; });
         leader_ = static_cast<size_t>(found - watches_.begin());
     }
-    const Offset candidate =
-        leader_ < watches_.size() ? offsetOf(watches_[leader_], origin) : Offset{};
+    if (leader_ == watches_.size()) {
+        // No static body: every body needs its closer look, and there is no shared move.
+        exceptionCount_ = 0;
+        for (size_t i = 0; i < watches_.size(); ++i)
+            exceptions_[exceptionCount_++] = {i, offsetOf(watches_[i], origin)};
+        return Offset{};
+    }
+    const Offset candidate = offsetOf(watches_[leader_], origin);
     Offset sum, low = candidate, high = candidate;
     size_t statics = 0, followers = 0;
+    // Nothing in this loop calls out, so what it adds up stays in registers.
+    Exception* exception = exceptions_.data();
     for (size_t i = 0; i < watches_.size(); ++i) {
         const Watch& watch = watches_[i];
-        if (isGone(watch)) {
-            gone.push_back(watch.object);
-            continue;
-        }
         const Offset offset = offsetOf(watch, origin);
         if (watch.isStatic) {
             ++statics;
@@ -156,9 +171,9 @@ std::optional<Offset> BodySync::quickSharedMove(const Origin& origin,
                 if (watch.object->rotation == watch.rotation) continue;
             }
         }
-        exceptions_.push_back({i, offset});
+        *exception++ = {i, offset};
     }
-    if (statics == 0) return Offset{};
+    exceptionCount_ = static_cast<size_t>(exception - exceptions_.data());
     if (followers * 2 <= statics) return std::nullopt;
     const double n = static_cast<double>(followers);
     const Offset mean{sum.x / n, sum.y / n};
@@ -168,14 +183,17 @@ std::optional<Offset> BodySync::quickSharedMove(const Origin& origin,
     return mean;
 }
 
-Offset BodySync::votedSharedMove(const Origin& origin) {
-    exceptions_.clear();
+Offset BodySync::votedSharedMove(const Origin& origin, std::vector<const DisplayObject*>& gone) {
+    exceptionCount_ = 0;
     staticOffsets_.clear();
     for (size_t i = 0; i < watches_.size(); ++i) {
         const Watch& watch = watches_[i];
-        if (isGone(watch)) continue;
+        if (isGone(watch)) {
+            gone.push_back(watch.object);
+            continue;
+        }
         const Offset offset = offsetOf(watch, origin);
-        exceptions_.push_back({i, offset});
+        exceptions_[exceptionCount_++] = {i, offset};
         if (watch.isStatic) staticOffsets_.push_back(offset);
     }
     return sharedStaticMove(staticOffsets_);
@@ -186,13 +204,16 @@ void BodySync::beforeStep(Origin& origin, std::vector<const DisplayObject*>& gon
     // One look at each object: is it still there, how far did it move, did it turn. Usually
     // the static bodies all followed one move (the race's camera), and only the dynamic ones
     // and the few that did not follow need a closer look.
-    std::optional<Offset> quick = quickSharedMove(origin, gone);
-    const Offset shared = quick ? *quick : votedSharedMove(origin);
+    exceptions_.resize(watches_.size());
+    std::optional<Offset> quick;
+    if (!anyWentSinceLastLook()) quick = quickSharedMove(origin);
+    const Offset shared = quick ? *quick : votedSharedMove(origin, gone);
     origin.x += shared.x;
     origin.y += shared.y;
 
     bool needsLeader = !quick;
-    for (const Exception& exception : exceptions_) {
+    for (size_t k = 0; k < exceptionCount_; ++k) {
+        const Exception& exception = exceptions_[k];
         Watch& watch = watches_[exception.index];
         DisplayObject& object = *watch.object;
         const bool followed = isNear(exception.offset, shared);

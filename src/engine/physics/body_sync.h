@@ -11,10 +11,13 @@
 // position only, driven this step or not) lose their velocity, so nothing moved by game code
 // keeps moving by itself.
 
+#include "engine/display/display_object.h"
 #include "engine/physics/body_record.h"
 #include "engine/physics/shared_translation.h"
 
 #include <box2d/b2_math.h>
+
+#include <cstdint>
 
 #include <memory>
 #include <optional>
@@ -72,16 +75,23 @@ class BodySync {
     bool isGone(const Watch& watch) const;
     // The shared move of the static bodies when most followed the one that followed last
     // time; the bodies that need a closer look go to `exceptions_`.
-    std::optional<Offset> quickSharedMove(const Origin& origin,
-                                          std::vector<const DisplayObject*>& gone);
-    // The vote over every static body, and every body to look at.
-    Offset votedSharedMove(const Origin& origin);
+    // Only while no object went.
+    std::optional<Offset> quickSharedMove(const Origin& origin);
+    bool anyWentSinceLastLook();
+    // The vote over every static body, and every body to look at; the gone ones go to `gone`.
+    Offset votedSharedMove(const Origin& origin, std::vector<const DisplayObject*>& gone);
     void follow(const Exception& exception, const Offset& shared, const Origin& origin);
 
     std::vector<Watch> watches_;
-    size_t leader_ = 0;  // a static body that followed the shared move last time
+    // What the objects add to when one goes, so a step looks for gone ones only then. An
+    // object already watched by another world keeps that world's tally, watched here too.
+    std::shared_ptr<RemovalTally> tally_ = std::make_shared<RemovalTally>();
+    std::vector<std::shared_ptr<RemovalTally>> otherTallies_;
+    std::uint64_t tallied_ = 0;  // their sum at the last look
+    size_t leader_ = 0;          // a static body that followed the shared move last time
     // Kept between steps only to save allocations.
-    std::vector<Exception> exceptions_;
+    std::vector<Exception> exceptions_;  // one place per body, the first `exceptionCount_` used
+    size_t exceptionCount_ = 0;
     std::vector<Offset> staticOffsets_;
     std::vector<StaticMove> movedStatics_;
 };

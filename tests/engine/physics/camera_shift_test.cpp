@@ -122,9 +122,16 @@ TEST_F(CameraShift, CarDrivenUnderAFollowingCameraStopsAtTheWall) {
                                      "began player road", "began player wall"));
 }
 
-TEST_F(CameraShift, AnObjectMovedOnTopOfTheShiftMovesItsBody) {
+// Whether the gate is the first static body of the world or the last: the world checks the
+// others against one that followed the last shift, at first the first one.
+class GateMovedUnderTheCamera : public CameraShift, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GateMovedUnderTheCamera, MovesItsBody) {
+    const bool isFirst = GetParam();
+    ObjectPtr gate;
+    if (isFirst) gate = add("gate", 900, 600, 40, 300, body(BodyType::Static, rectangle()));
     buildLevel();
-    auto gate = add("gate", 900, 600, 40, 300, body(BodyType::Static, rectangle()));
+    if (!isFirst) gate = add("gate", 900, 600, 40, 300, body(BodyType::Static, rectangle()));
     runFrames(1);
     reports.clear();
     // The camera shifts everything; game code also slides the gate towards the parked car
@@ -134,7 +141,52 @@ TEST_F(CameraShift, AnObjectMovedOnTopOfTheShiftMovesItsBody) {
         gate->x -= 15;
         runFrames(1);
     }
-    EXPECT_THAT(reports, ::testing::Contains("began gate player"));
+    EXPECT_THAT(reports, ElementsAre("began gate player"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, GateMovedUnderTheCamera, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AddedFirst" : "AddedLast"; });
+
+TEST_F(CameraShift, ObjectsGoneUnderTheCameraLoseTheirBodies) {
+    buildLevel();
+    // A rock only the level list holds, so dropping it destroys it.
+    auto loose = Rect::make(120, 99);
+    loose->name = "loose";
+    loose->x = 1000;
+    loose->y = 4000;
+    ASSERT_TRUE(world.addBody(loose, body(BodyType::Static, rectangle(Filter{8, 3, 0}))));
+    level.push_back(loose);
+    loose.reset();
+    const size_t bodies = world.bodyCount();
+    runFrames(1);
+    ASSERT_THAT(reports, ElementsAre("began player road"));
+    reports.clear();
+
+    ObjectPtr first = level[0];      // the first static body of the world
+    ObjectPtr underCar = level[36];  // the road piece at (600, 600)
+    for (int frame = 0; frame < 30; ++frame) {
+        shiftAll(-5, 3);
+        if (frame == 10) {
+            first->removeSelf();
+            underCar->removeSelf();
+            level.pop_back();  // the loose rock
+            std::erase(level, first);
+            std::erase(level, underCar);
+        }
+        runFrames(1);
+    }
+    EXPECT_THAT(reports, ElementsAre("ended player road"));
+    EXPECT_EQ(world.bodyCount(), bodies - 3);
+    EXPECT_FALSE(world.hasBody(first.get()));
+    EXPECT_FALSE(world.hasBody(underCar.get()));
+    // The rest still follows: the camera slides the level up under the car, which meets
+    // the next road piece down its column (its upper end 450 below where the car stood).
+    for (int frame = 0; frame < 40; ++frame) {
+        shiftAll(0, -20);
+        player->y += 20;
+        runFrames(1);
+    }
+    EXPECT_THAT(reports, ElementsAre("ended player road", "began player road"));
 }
 
 TEST_F(CameraShift, OpponentReachesWaypointsUnderTheCamera) {

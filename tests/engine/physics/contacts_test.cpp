@@ -231,6 +231,24 @@ TEST_F(Contacts, ObjectDestroyedWhileTouchingLosesItsBodyQuietly) {
     EXPECT_EQ(world.bodyCount(), 1u);
 }
 
+TEST_F(Contacts, ObjectWithBodiesInTwoWorldsLosesBothWhenRemoved) {
+    World other{log};
+    auto rock = box("rock", 300, 300, 50, 50);
+    auto kept = box("kept", 900, 300, 50, 50);
+    for (World* each : {&world, &other}) {
+        ASSERT_TRUE(each->addBody(rock, bodyFor(Role::Obstacle)));
+        ASSERT_TRUE(each->addBody(kept, bodyFor(Role::Obstacle)));
+    }
+    runFrames(1);
+    other.step();
+    rock->removeSelf();
+    runFrames(1);
+    other.step();
+    EXPECT_EQ(world.bodyCount(), 1u);
+    EXPECT_EQ(other.bodyCount(), 1u);
+    EXPECT_TRUE(other.hasBody(kept.get()));
+}
+
 TEST_F(Contacts, HandlersMayRemoveBodiesAndObjectsDuringDelivery) {
     auto car = playerCar(300, 300);
     std::vector<std::shared_ptr<Rect>> pieces;
