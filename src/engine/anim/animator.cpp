@@ -109,9 +109,12 @@ void addTrack(std::vector<Track>& tracks, DisplayObject& object, float DisplayOb
 void Animator::update(double now) {
     now_ = now;
     // Only what exists now takes part; anything started by a callback below waits a frame.
-    auto tweens = tweens_;
+    // The lists' room is kept from frame to frame (a callback that updates again gets its own).
+    auto tweens = std::move(frameTweens_);
+    tweens.assign(tweens_.begin(), tweens_.end());
 
-    std::vector<std::shared_ptr<Timer>> due;
+    auto due = std::move(dueTimers_);
+    due.clear();
     for (auto& t : timers_)
         if (t->due <= now + kTimeTolerance) due.push_back(t);
     std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
@@ -156,6 +159,10 @@ void Animator::update(double now) {
         }
     }
     std::erase_if(tweens_, [](auto& t) { return !t->alive; });
+    tweens.clear();
+    due.clear();
+    frameTweens_ = std::move(tweens);
+    dueTimers_ = std::move(due);
 }
 
 }  // namespace skidline::engine

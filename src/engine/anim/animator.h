@@ -58,6 +58,9 @@ class Animator {
     struct Timer;
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::vector<std::shared_ptr<Timer>> timers_;
+    // What one update works through, kept between frames for their room only.
+    std::vector<std::shared_ptr<Tween>> frameTweens_;
+    std::vector<std::shared_ptr<Timer>> dueTimers_;
     unsigned long nextId_ = 0;
     double now_ = 0;
 };
