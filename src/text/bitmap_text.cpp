@@ -43,19 +43,22 @@ void BitmapText::updateText(std::string_view text, GlyphList& glyphs, float x, f
                             float scale) {
     Shown* shown = stillShown(glyphs);
     const Layout layout{x, y, scale, Align::Left, Animation::Still};
-    if (!shown || shown->text.size() != text.size() || shown->layout.x != x ||
-        shown->layout.y != y || shown->layout.scale != scale ||
-        shown->layout.align != Align::Left || shown->layout.mode != Animation::Still) {
+    if (text.empty() || !shown || shown->layout.x != x || shown->layout.y != y ||
+        shown->layout.scale != scale || shown->layout.align != Align::Left ||
+        shown->layout.mode != Animation::Still) {
         displayText(text, glyphs, x, y, scale);
         return;
     }
+    // Left-aligned, a glyph's place depends on its index alone, whatever the length.
+    for (size_t index = text.size(); index < glyphs.size(); ++index) glyphs[index]->removeSelf();
+    glyphs.resize(text.size());
     for (size_t index = 0; index < text.size(); ++index) {
-        if (text[index] == shown->text[index]) continue;
-        glyphs[index]->removeSelf();
+        if (glyphs[index] && text[index] == shown->text[index]) continue;
+        if (glyphs[index]) glyphs[index]->removeSelf();
         glyphs[index] = placeGlyph(text[index], index, text.size(), layout, nullptr);
-        shown->glyphs[index] = glyphs[index];
     }
     shown->text = text;
+    shown->glyphs.assign(glyphs.begin(), glyphs.end());
     // On top, and listed last, as a text shown afresh.
     for (const auto& glyph : glyphs) glyph->toFront();
     const auto record = shown_.begin() + (shown - shown_.data());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace skidline::text {
 namespace {
@@ -64,13 +65,23 @@ TEST_F(UpdatedTextTest, ShowsWhatShowingItAfreshShows) {
 }
 
 TEST_F(UpdatedTextTest, KeepsTheGlyphsOfCharactersThatStay) {
-    text->updateText("v: 187 km/h", glyphs, 30, 60, 0.8f);
-    const GlyphList before = glyphs;
-    text->updateText("v: 191 km/h", glyphs, 30, 60, 0.8f);
-    for (size_t i = 0; i < glyphs.size(); ++i)
-        EXPECT_EQ(glyphs[i] == before[i], i != 4 && i != 5) << i;
-    EXPECT_TRUE(before[4]->removed());
-    expectShownAfresh("v: 191 km/h", 30, 60, 0.8f);
+    struct Step {
+        const char *from, *to;
+        std::vector<size_t> kept;  // indexes whose glyphs stay
+    };
+    for (const Step& step : {Step{"v: 187 km/h", "v: 191 km/h", {0, 1, 2, 3, 6, 7, 8, 9, 10}},
+                             Step{"time: 12.9", "time: 13", {0, 1, 2, 3, 4, 5, 6}},
+                             Step{"time: 13", "time: 13.1", {0, 1, 2, 3, 4, 5, 6, 7}}}) {
+        text->updateText(step.from, glyphs, 30, 60, 0.8f);
+        const GlyphList before = glyphs;
+        text->updateText(step.to, glyphs, 30, 60, 0.8f);
+        for (size_t i = 0; i < before.size(); ++i) {
+            const bool kept = std::count(step.kept.begin(), step.kept.end(), i) > 0;
+            EXPECT_EQ(i < glyphs.size() && glyphs[i] == before[i], kept) << step.to << " " << i;
+            EXPECT_EQ(before[i]->removed(), !kept) << step.to << " " << i;
+        }
+        expectShownAfresh(step.to, 30, 60, 0.8f);
+    }
 }
 
 TEST_F(UpdatedTextTest, ComesOnTopAndLastAsAFreshTextWould) {
