@@ -130,6 +130,12 @@ std::vector<ShownText> BitmapText::shownTexts() {
     return texts;
 }
 
+bool BitmapText::shows(std::string_view text) const {
+    for (const Shown& shown : shown_)
+        if (shown.text == text && onScreen(shown)) return true;
+    return false;
+}
+
 std::shared_ptr<engine::Image> BitmapText::makeGlyph(char character) {
     return engine::Image::make(glyphTexture(character));
 }

@@ -59,6 +59,8 @@ class BitmapText {
     // The texts on screen: a text counts while any of its glyphs is still shown (not removed,
     // and every group above it visible). Oldest first.
     std::vector<ShownText> shownTexts();
+    // Whether a text showing exactly `text` is among them.
+    bool shows(std::string_view text) const;
 
   private:
     // How a text was laid out, as displayText was asked.
