@@ -60,7 +60,7 @@ void BitmapText::updateText(std::string_view text, GlyphList& glyphs, float x, f
     shown->text = text;
     shown->glyphs.assign(glyphs.begin(), glyphs.end());
     // On top, and listed last, as a text shown afresh.
-    for (const auto& glyph : glyphs) glyph->toFront();
+    engine_.stage().root().rowToFront(glyphs);
     const auto record = shown_.begin() + (shown - shown_.data());
     std::rotate(record, record + 1, shown_.end());
 }

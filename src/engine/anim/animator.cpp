@@ -117,7 +117,9 @@ void Animator::update(double now) {
     due.clear();
     for (auto& t : timers_)
         if (t->due <= now + kTimeTolerance) due.push_back(t);
-    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
+    // Most frames have no timer due, or one; a sort would still take a buffer.
+    if (due.size() > 1)
+        std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
     for (auto& timer : due) {
         if (!timer->alive) continue;  // cancelled by an earlier callback
         timer->alive = false;
