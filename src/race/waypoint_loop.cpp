@@ -10,6 +10,8 @@ namespace {
 // A squared distance this much larger than the best one so far is plainly farther, whatever
 // the rounding of either; anything closer is settled by the distances themselves.
 constexpr double kPlainlyFarther = 1 + 1e-9;
+// Far more than any rounding of distances along the loop, in content units.
+constexpr double kReachSlack = 1;
 }  // namespace
 
 WaypointLoop::WaypointLoop(const std::vector<Point>& waypoints) {
@@ -35,19 +37,19 @@ WaypointLoop::Projection WaypointLoop::nearestNear(Point point, double along, do
     best.distance = std::numeric_limits<double>::infinity();
     double bestSquared = best.distance;
     const bool wholeLoop = reach >= length_ / 2;
-    for (size_t i = 0; i < points_.size(); ++i) {
+    auto consider = [&](size_t i) {
         const Point& a = points_[i];
         const Point& b = points_[(i + 1) % points_.size()];
         const double dx = b.x - a.x, dy = b.y - a.y;
         const double segment = lengths_[i];
-        if (segment <= 0) continue;
+        if (segment <= 0) return;
         // The part of this segment within reach, as distances from its start.
         double from = 0, to = segment;
         if (!wholeLoop) {
             const double startGap = signedGap(along, starts_[i]);
             from = std::max(from, -reach - startGap);
             to = std::min(to, reach - startGap);
-            if (from > to) continue;
+            if (from > to) return;
         }
         const double t = ((point.x - a.x) * dx + (point.y - a.y) * dy) / segment;
         const double on = std::clamp(t, from, to);
@@ -56,7 +58,7 @@ WaypointLoop::Projection WaypointLoop::nearestNear(Point point, double along, do
         // The squared distance rules out the plainly farther cheaply; what is left is decided
         // by the distance, so the nearest is the same however it was found.
         const double squared = ex * ex + ey * ey;
-        if (squared > bestSquared * kPlainlyFarther) continue;
+        if (squared > bestSquared * kPlainlyFarther) return;
         const double distance = std::hypot(ex, ey);
         if (distance < best.distance) {
             best.distance = distance;
@@ -64,6 +66,22 @@ WaypointLoop::Projection WaypointLoop::nearestNear(Point point, double along, do
             best.at = at;
             best.along = std::fmod(starts_[i] + on, length_);
         }
+    };
+    // Only the segments that may come within reach are looked at, a little more than the
+    // stretch round `along` (each still decides for itself), in the loop's order.
+    const size_t n = points_.size();
+    const double low = along - reach - kReachSlack, high = along + reach + kReachSlack;
+    if (wholeLoop || !(along >= 0 && along < length_) || high - low >= length_) {
+        for (size_t i = 0; i < n; ++i) consider(i);
+    } else if (low >= 0 && high < length_) {
+        for (size_t i = segmentAt(low), last = segmentAt(high); i <= last; ++i) consider(i);
+    } else {
+        // The stretch runs over the first waypoint: its part after it, then the part before.
+        const size_t endsAt = segmentAt(high >= length_ ? high - length_ : high);
+        const size_t beginsAt = segmentAt(low < 0 ? low + length_ : low);
+        const size_t firstPart = beginsAt > endsAt ? endsAt : n - 1;
+        for (size_t i = 0; i <= firstPart; ++i) consider(i);
+        for (size_t i = std::max(beginsAt, firstPart + 1); i < n; ++i) consider(i);
     }
     return best;
 }

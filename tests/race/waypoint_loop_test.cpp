@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace skidline::race {
@@ -41,6 +42,27 @@ TEST(WaypointLoopTest, ANearSearchKeepsWithinReachAlongTheLoop) {
     const WaypointLoop::Projection wrapped = kSquare.nearestNear({30, 10}, 390, 30);
     EXPECT_NEAR(wrapped.along, 20, 1e-9) << "the reach ends 20 along the top side";
     EXPECT_NEAR(wrapped.distance, 10 * std::sqrt(2.0), 1e-9);
+}
+
+// Against a walk along the loop in small steps, on a loop of uneven sides: the near search
+// finds the nearest point within reach, wherever the reach lies round the first waypoint.
+TEST(WaypointLoopTest, ANearSearchFindsWhatAWalkWithinReachFinds) {
+    const WaypointLoop loop({{0, 0}, {300, 0}, {320, 40}, {320, 400}, {100, 420}, {-50, 200}});
+    for (double along = 0; along < loop.length(); along += 97)
+        for (double reach : {5.0, 60.0, 250.0, 700.0})
+            for (const Point point : {Point{150, 30}, Point{330, 200}, Point{-80, 100},
+                                      Point{200, 500}, Point{10, -20}}) {
+                double nearest = 1e18;
+                for (double step = -reach; step <= reach; step += 0.25) {
+                    const Point at = loop.pointAt(along + step);
+                    nearest = std::min(nearest, std::hypot(point.x - at.x, point.y - at.y));
+                }
+                const WaypointLoop::Projection found = loop.nearestNear(point, along, reach);
+                EXPECT_NEAR(found.distance, nearest, 0.3)
+                    << "along " << along << ", reach " << reach << ", at " << point.x << ", "
+                    << point.y;
+                EXPECT_LE(std::abs(loop.signedGap(along, found.along)), reach + 1e-9);
+            }
 }
 
 TEST(WaypointLoopTest, GapsGoTheShorterWayRound) {
