@@ -52,10 +52,24 @@ void BitmapText::updateText(std::string_view text, GlyphList& glyphs, float x, f
     // Left-aligned, a glyph's place depends on its index alone, whatever the length.
     for (size_t index = text.size(); index < glyphs.size(); ++index) glyphs[index]->removeSelf();
     glyphs.resize(text.size());
+    engine::Group& root = engine_.stage().root();
+    auto stackingIndexOf = [&root](const engine::ObjectPtr& object) {
+        const auto& children = root.children();
+        return static_cast<size_t>(std::find(children.begin(), children.end(), object) -
+                                   children.begin());
+    };
     for (size_t index = 0; index < text.size(); ++index) {
         if (glyphs[index] && text[index] == shown->text[index]) continue;
-        if (glyphs[index]) glyphs[index]->removeSelf();
-        glyphs[index] = placeGlyph(text[index], index, text.size(), layout, nullptr);
+        auto glyph = placeGlyph(text[index], index, text.size(), layout, nullptr);
+        // Stacked where the glyph it replaces stood, or just above the one before it, so the
+        // row keeps standing together.
+        if (glyphs[index]) {
+            root.insert(stackingIndexOf(glyphs[index]), glyph);
+            glyphs[index]->removeSelf();
+        } else if (index > 0) {
+            root.insert(stackingIndexOf(glyphs[index - 1]) + 1, glyph);
+        }
+        glyphs[index] = glyph;
     }
     shown->text = text;
     shown->glyphs.assign(glyphs.begin(), glyphs.end());
