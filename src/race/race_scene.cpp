@@ -189,6 +189,7 @@ void RaceScene::buildPlayerCar() {
 
 void RaceScene::findLevelObjects() {
     path_ = level_->layer(keys::kLayerPath);
+    cameraMoved_ = cameraMovedObjects(*level_);
     enemyCar_ = level_->findLayerObject(keys::kLayerEnemy, keys::kOpponent);
     // The race moves both cars by position only: the opponent's body is made again from the
     // level's description as one that keeps no velocity of its own.
@@ -290,7 +291,7 @@ void RaceScene::installHandlers() {
             if (rules_->enemyFinishCount != crossings) progress_.enemyCrosses();
         });
     whileShown_ += engine.onFrame([this](const engine::FrameEvent&) {
-        centreCamera(game_.particles, *playerCar_, *backgroundGroup_, *level_);
+        centreCamera(game_.particles, *playerCar_, *backgroundGroup_, cameraMoved_);
     });
     whileShown_ +=
         engine.onFrame([this](const engine::FrameEvent&) { hud_.countdown(frameDelta_); });
@@ -543,6 +544,7 @@ void RaceScene::destroy() {
     guides_.reset();
     minimap_.reset();
     path_ = nullptr;
+    cameraMoved_.clear();
     opponentTarget_ = {};
     if (level_) level_->closeLevel();
     if (game_.myLevel == level_) game_.myLevel.reset();

@@ -110,7 +110,8 @@ class RaceScene : public engine::Scene {
     app::Game& game_;
     SceneTimers timers_;
     std::shared_ptr<tracks::Level> level_;
-    const tracks::Layer* path_ = nullptr;  // the level's waypoints, while it is open
+    const tracks::Layer* path_ = nullptr;              // the level's waypoints, while it is open
+    std::vector<engine::DisplayObject*> cameraMoved_;  // while the level is open
 
     engine::GroupPtr backgroundGroup_;
     // The skid marks, in a group of their own at the top of backgroundGroup: a mark comes and
