@@ -13,6 +13,12 @@ constexpr float kPitch = 50;
 constexpr float kLeastScale = 0;
 constexpr float kGreatestScale = 10;
 
+// Whether the record's glyph is that one, without taking a reference to it.
+bool sameGlyph(const std::weak_ptr<engine::Image>& kept,
+               const std::shared_ptr<engine::Image>& glyph) {
+    return !kept.owner_before(glyph) && !glyph.owner_before(kept);
+}
+
 bool gone(const std::weak_ptr<engine::Image>& glyph) {
     auto object = glyph.lock();
     return !object || object->removed();
@@ -70,9 +76,13 @@ void BitmapText::updateText(std::string_view text, GlyphList& glyphs, float x, f
             root.insert(stackingIndexOf(glyphs[index - 1]) + 1, glyph);
         }
         glyphs[index] = glyph;
+        if (index < shown->glyphs.size())
+            shown->glyphs[index] = glyph;
+        else
+            shown->glyphs.push_back(glyph);
     }
+    shown->glyphs.resize(text.size());
     shown->text = text;
-    shown->glyphs.assign(glyphs.begin(), glyphs.end());
     // On top, and listed last, as a text shown afresh.
     engine_.stage().root().rowToFront(glyphs);
     const auto record = shown_.begin() + (shown - shown_.data());
@@ -118,9 +128,9 @@ BitmapText::Shown* BitmapText::stillShown(const GlyphList& glyphs) {
         if (!glyph || glyph->removed() || glyph->parent() != root) return nullptr;
     for (Shown& shown : shown_) {
         if (shown.hasParent || shown.glyphs.size() != glyphs.size()) continue;
-        if (shown.glyphs.front().lock() != glyphs.front()) continue;
+        if (!sameGlyph(shown.glyphs.front(), glyphs.front())) continue;
         for (size_t i = 0; i < glyphs.size(); ++i)
-            if (shown.glyphs[i].lock() != glyphs[i]) return nullptr;
+            if (!sameGlyph(shown.glyphs[i], glyphs[i])) return nullptr;
         return &shown;
     }
     return nullptr;
