@@ -132,6 +132,8 @@ class RaceScene : public engine::Scene {
     std::unique_ptr<GuideMarks> guides_;
     std::unique_ptr<Minimap> minimap_;
     std::optional<Autopilot> autopilot_;
+    // Where the car can drive, for the autopilot; made the first time it is switched on.
+    std::shared_ptr<const DriveMap> driveMap_;
 
     engine::Subscriptions whileShown_;
     std::optional<TouchControlsFade> controlsFade_;  // while shown
