@@ -62,6 +62,8 @@ constexpr double kDriveLookAhead = 100;
 constexpr double kDriveSpeed = 150;
 constexpr double kTightSpeed = 80;
 constexpr double kRejoin = 100;
+// A long search goes on over several frames, this many cells a frame (some 0.2 ms).
+constexpr int kSearchCellsPerFrame = 2500;
 
 Point plus(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
@@ -191,8 +193,11 @@ void Autopilot::drive(double dt, const Pose& pose, const PlayerCar& model,
         }
         return;
     }
-    double wanted = wayBack_ ? (map_->tight(map_->cellOf(car)) ? kTightSpeed : kDriveSpeed)
-                             : safeSpeed(car, model);
+    double wanted = 0;  // waiting for the search, with nothing to follow yet
+    if (wayBack_)
+        wanted = map_->tight(map_->cellOf(car)) ? kTightSpeed : kDriveSpeed;
+    else if (!search_)
+        wanted = safeSpeed(car, model);
     if (std::abs(shorterTurn(headingOf(car, *target), pose.rotation)) > kWideTurn)
         wanted = std::min(wanted, kWideTurnSpeed);
     if (model.playerSpeed < wanted)
@@ -224,6 +229,7 @@ Point Autopilot::loopTarget(Point car, const PlayerCar& model) const {
 }
 
 void Autopilot::useMap(std::shared_ptr<const DriveMap> map, std::function<bool()> opened) {
+    search_.reset();
     map_ = std::move(map);
     opened_ = std::move(opened);
     wayBack_.reset();
@@ -232,6 +238,7 @@ void Autopilot::useMap(std::shared_ptr<const DriveMap> map, std::function<bool()
 bool Autopilot::lost(double dt, bool held) {
     planWaitMs_ = std::max(0.0, planWaitMs_ - dt);
     if (wayBack_) wayMs_ += dt;
+    goOnSearching();
     // The headway watch: how far along the curve the car got over the window; more than
     // half the loop on is a step back.
     bool noHeadway = false;
@@ -243,7 +250,7 @@ bool Autopilot::lost(double dt, bool held) {
         headwayMs_ = 0;
         headwayFrom_ = at_;
     }
-    if (wayBack_ || planWaitMs_ > 0) return false;
+    if (wayBack_ || search_ || planWaitMs_ > 0) return false;
     return offLoop_ > kLostDistance || (held && offLoop_ > kOffRoad) || noHeadway;
 }
 
@@ -251,7 +258,7 @@ void Autopilot::planWayBack(Point car) {
     planWaitMs_ = kPlanWaitMs;
     const size_t m = path_.size();
     // The road ahead of where the car was when it got lost, never behind it.
-    if (!wayBack_) aheadFrom_ = (at_ + 1) % m;
+    if (!wayBack_ && !search_) aheadFrom_ = (at_ + 1) % m;
     std::vector<RouteGoal> goals;
     goalSamples_.clear();
     double along = 0;
@@ -261,9 +268,25 @@ void Autopilot::planWayBack(Point car) {
         goalSamples_.push_back(sample);
         along += distance(path_[sample].at, path_[(sample + 1) % m].at);
     }
-    wayBack_ = findRoute(*map_, car, goals, !opened_ || opened_());
-    wayAt_ = 0;
-    wayMs_ = 0;
+    search_.emplace(*map_, car, std::move(goals), !opened_ || opened_());
+    goOnSearching();
+}
+
+void Autopilot::goOnSearching() {
+    if (!search_) return;
+    switch (search_->advance(kSearchCellsPerFrame)) {
+        case RouteSearch::State::Searching:
+            return;
+        case RouteSearch::State::Found:
+            wayBack_ = search_->route();
+            wayAt_ = 0;
+            wayMs_ = 0;
+            break;
+        case RouteSearch::State::Failed:
+            wayBack_.reset();
+            break;
+    }
+    search_.reset();
 }
 
 std::optional<Point> Autopilot::wayBackTarget(Point car) {
@@ -304,6 +327,7 @@ std::optional<Point> Autopilot::wayBackTarget(Point car) {
 void Autopilot::stop(CarControls& controls) {
     controls.releaseAll(kSource);
     wayBack_.reset();
+    search_.reset();
     if (reversing_) controls.toggleReverse();
     reversing_ = false;
     hasLast_ = false;

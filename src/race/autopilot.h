@@ -44,7 +44,7 @@ class Autopilot {
     void useMap(std::shared_ptr<const DriveMap> map, std::function<bool()> opened);
 
     // Whether it is following a drive it planned back to the road.
-    bool findingWayBack() const { return wayBack_.has_value(); }
+    bool findingWayBack() const { return wayBack_ || search_; }
 
     // Lets go of everything it holds and puts back the forward gear if it had reversed.
     void stop(CarControls& controls);
@@ -76,6 +76,7 @@ class Autopilot {
     // The way back: whether it is lost, planning, and the target on the planned drive.
     bool lost(double dt, bool held);
     void planWayBack(Point car);
+    void goOnSearching();
     // Nothing once the car is back on the road ahead, or when no drive could be planned.
     std::optional<Point> wayBackTarget(Point car);
 
@@ -99,10 +100,11 @@ class Autopilot {
     // The way back.
     std::shared_ptr<const DriveMap> map_;
     std::function<bool()> opened_;
-    double offLoop_ = 0;      // the car's distance from the curve this frame
-    double headwayMs_ = 0;    // the headway watch's window so far
-    size_t headwayFrom_ = 0;  // where along the curve the window began
-    double planWaitMs_ = 0;   // before it may plan again
+    double offLoop_ = 0;                 // the car's distance from the curve this frame
+    double headwayMs_ = 0;               // the headway watch's window so far
+    size_t headwayFrom_ = 0;             // where along the curve the window began
+    double planWaitMs_ = 0;              // before it may plan again
+    std::optional<RouteSearch> search_;  // under way
     std::optional<Route> wayBack_;
     size_t wayAt_ = 0;                 // the drive's leg from points[wayAt_] is the car's
     double wayMs_ = 0;                 // on this drive

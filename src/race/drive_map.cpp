@@ -38,17 +38,19 @@ bool insideOutline(Point p, const std::vector<Point>& outline) {
     return inside;
 }
 
-// Whether p lies within `reach` of the solid (inside it too).
-bool near(const DriveMap::Solid& solid, Point p, double reach) {
+// The squared distance from p to the solid; 0 inside it.
+double squaredDistanceTo(const DriveMap::Solid& solid, Point p) {
     if (solid.radius > 0) {
-        const double dx = p.x - solid.centre.x, dy = p.y - solid.centre.y;
-        const double limit = solid.radius + reach;
-        return dx * dx + dy * dy < limit * limit;
+        const double d =
+            std::max(0.0, std::hypot(p.x - solid.centre.x, p.y - solid.centre.y) - solid.radius);
+        return d * d;
     }
+    if (insideOutline(p, solid.outline)) return 0;
     const auto& v = solid.outline;
+    double best = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < v.size(); ++i)
-        if (squaredDistanceToSegment(p, v[i], v[(i + 1) % v.size()]) < reach * reach) return true;
-    return insideOutline(p, v);
+        best = std::min(best, squaredDistanceToSegment(p, v[i], v[(i + 1) % v.size()]));
+    return best;
 }
 
 struct Box {
@@ -134,20 +136,21 @@ DriveMap::DriveMap(const std::vector<Solid>& solids, const std::vector<Point>& e
     columns_ = static_cast<int>(std::ceil((all.right + kMargin - corner_.x) / kCell));
     rows_ = static_cast<int>(std::ceil((all.bottom + kMargin - corner_.y) / kCell));
     cells_.assign(size_t(columns_) * size_t(rows_), 0);
-    for (const Solid& solid : solids) {
-        mark(solid, kWallReach, solid.opens ? kOpeningWall : kWall);
-        mark(solid, kTightReach, kTight);
-    }
+    for (const Solid& solid : solids) mark(solid);
 }
 
-void DriveMap::mark(const Solid& solid, double reach, std::uint8_t bit) {
+void DriveMap::mark(const Solid& solid) {
+    const std::uint8_t wall = solid.opens ? kOpeningWall : kWall;
     const Box b = boxOf(solid);
-    const Cell from = cellOf({b.left - reach, b.top - reach});
-    const Cell to = cellOf({b.right + reach, b.bottom + reach});
+    const Cell from = cellOf({b.left - kTightReach, b.top - kTightReach});
+    const Cell to = cellOf({b.right + kTightReach, b.bottom + kTightReach});
     for (int r = std::max(0, from.row); r <= std::min(rows_ - 1, to.row); ++r)
         for (int c = std::max(0, from.column); c <= std::min(columns_ - 1, to.column); ++c) {
             std::uint8_t& cell = cells_[size_t(r) * size_t(columns_) + size_t(c)];
-            if (!(cell & bit) && near(solid, centreOf({c, r}), reach)) cell |= bit;
+            if ((cell & wall) && (cell & kTight)) continue;
+            const double d = squaredDistanceTo(solid, centreOf({c, r}));
+            if (d < kTightReach * kTightReach) cell |= kTight;
+            if (d < kWallReach * kWallReach) cell |= wall;
         }
 }
 
@@ -174,8 +177,9 @@ DriveMap driveMapOf(const tracks::Level& level, const engine::physics::World& wo
     std::vector<DriveMap::Solid> solids;
     std::vector<Point> extent;
     for (int index = 1; index <= level.layerCount(); ++index) {
+        // The start marker's layer stays on the screen while the camera moves the others.
         const tracks::Layer* layer = level.layer(index);
-        if (!layer) continue;
+        if (!layer || layer->name == tracks::keys::kLayerPlayer) continue;
         for (const tracks::LevelObjectPtr& object : layer->objects) {
             extent.push_back({object->shown->x - origin.x, object->shown->y - origin.y});
             if (!object->body || object->body->type != engine::physics::BodyType::Static ||

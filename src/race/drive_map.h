@@ -74,7 +74,8 @@ class DriveMap {
     std::uint8_t at(Cell c) const {
         return cells_[size_t(c.row) * size_t(columns_) + size_t(c.column)];
     }
-    void mark(const Solid& solid, double reach, std::uint8_t bit);
+    // Sets the wall and tight bits of the cells round the solid.
+    void mark(const Solid& solid);
 
     Point corner_;  // of cell (0, 0)
     int columns_ = 0, rows_ = 0;

@@ -1,0 +1,158 @@
+// What the autopilot's map of where the car can drive costs, on every track, in a race opened
+// as the app opens it:
+//
+// - DriveMapBuild: making the map from the level's solids, against loading the level itself
+//   (the race's own start-up work) measured in the same run. Counter: the map's bytes.
+// - DriveRoute: planning the drive back to the road ahead from 450 units off the road beside
+//   every seventh waypoint, against the same count of plain scans of the map's cells row by
+//   row over the search's first window (the least any search of that window costs). The
+//   search goes on as the autopilot runs it, a frame's share of cells at a time: counters
+//   give the dearest search, the dearest frame's share and the most frames one took.
+
+#include "engine/platform/headless/headless_platform.h"
+#include "race/drive_map.h"
+#include "race/drive_route.h"
+#include "race_run.h"
+#include "tracks/level_loader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+namespace skidline::race {
+namespace {
+
+// CPU time of this thread, in ms: on a machine shared with other work, steadier than the wall.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+constexpr int kCellsPerFrame = 2500;  // as the autopilot searches
+
+double msSince(double start) {
+    return threadCpuMs() - start;
+}
+
+std::vector<Point> loopOf(RaceScene& race) {
+    std::vector<Point> loop = race.waypointLoop();
+    const Point origin = loop[0];
+    for (Point& p : loop) p = {p.x - origin.x, p.y - origin.y};
+    return loop;
+}
+
+void BM_DriveMapBuild(benchmark::State& state) {
+    RaceRun run([](engine::Log& log) { return std::make_unique<engine::HeadlessPlatform>(log); },
+                {static_cast<int>(state.range(0)), 1, 1});
+    if (!run.ready()) return state.SkipWithError("no race");
+    RaceScene& race = *run.race();
+    const Point origin = race.waypointLoop()[0];
+    double mapMs = 0, levelMs = 0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        double start = threadCpuMs();
+        const DriveMap map = driveMapOf(*run.game->myLevel, run.game->physics, origin);
+        mapMs += msSince(start);
+        bytes = map.bytes();
+        start = threadCpuMs();
+        tracks::LevelLoader loader(run.game->engine, run.game->physics);
+        auto scratch = engine::Group::make();
+        tracks::OpenedLevel opened = loader.openLevel(run.game->myLevel->name(), scratch);
+        levelMs += msSince(start);
+        if (opened) opened.level->closeLevel();
+        state.SetIterationTime(mapMs / 1000);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["map_ms"] = mapMs / n;
+    state.counters["level_ms"] = levelMs / n;
+    state.counters["ratio"] = mapMs / levelMs;
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_DriveMapBuild)
+    ->DenseRange(1, 5)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DriveRoute(benchmark::State& state) {
+    RaceRun run([](engine::Log& log) { return std::make_unique<engine::HeadlessPlatform>(log); },
+                {static_cast<int>(state.range(0)), 1, 1});
+    if (!run.ready()) return state.SkipWithError("no race");
+    RaceScene& race = *run.race();
+    const DriveMap map = driveMapOf(*run.game->myLevel, run.game->physics, race.waypointLoop()[0]);
+    const std::vector<Point> loop = loopOf(race);
+    std::vector<Point> spots;
+    std::vector<std::vector<RouteGoal>> goals;
+    for (size_t i = 0; i < loop.size(); i += 7) {
+        const Point a = loop[i], b = loop[(i + 1) % loop.size()];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        for (int side : {1, -1}) {
+            spots.push_back(
+                {a.x + side * 450 * (b.y - a.y) / length, a.y - side * 450 * (b.x - a.x) / length});
+            std::vector<RouteGoal> ahead;
+            double along = 0;
+            for (size_t k = 1; k <= 4; ++k) {
+                const Point w = loop[(i + k) % loop.size()];
+                ahead.push_back({w, along});
+                along += 600;
+            }
+            goals.push_back(ahead);
+        }
+    }
+    double routeMs = 0, scanMs = 0, worstMs = 0, worstStepMs = 0;
+    int found = 0, mostSteps = 0;
+    volatile int sink = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (size_t s = 0; s < spots.size(); ++s) {
+            double start = threadCpuMs();
+            RouteSearch search(map, spots[s], goals[s], false);
+            double ms = msSince(start);
+            int steps = 0;
+            while (search.state() == RouteSearch::State::Searching) {
+                const double stepStart = threadCpuMs();
+                search.advance(kCellsPerFrame);
+                const double stepMs = msSince(stepStart);
+                worstStepMs = std::max(worstStepMs, stepMs + (steps == 0 ? ms : 0));
+                ms += stepMs;
+                ++steps;
+            }
+            found += search.state() == RouteSearch::State::Found;
+            mostSteps = std::max(mostSteps, steps);
+            routeMs += ms;
+            worstMs = std::max(worstMs, ms);
+            start = threadCpuMs();
+            // 120 cells either way round the spot: about the first window's size.
+            const DriveMap::Cell c = map.cellOf(spots[s]);
+            int open = 0;
+            for (int r = c.row - 120; r <= c.row + 120; ++r)
+                for (int col = c.column - 120; col <= c.column + 120; ++col)
+                    open += map.drivable(DriveMap::Cell{col, r}, false);
+            sink = sink + open;
+            scanMs += msSince(start);
+        }
+        state.SetIterationTime(routeMs / 1000);
+    }
+    const double n = static_cast<double>(state.iterations() * spots.size());
+    state.counters["route_ms"] = routeMs / n;
+    state.counters["scan_ms"] = scanMs / n;
+    state.counters["ratio"] = routeMs / scanMs;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["worst_frame_ms"] = worstStepMs;
+    state.counters["most_frames"] = mostSteps;
+    state.counters["found"] = found;
+    state.counters["spots"] = static_cast<double>(spots.size());
+}
+BENCHMARK(BM_DriveRoute)
+    ->DenseRange(1, 5)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace skidline::race
+
+BENCHMARK_MAIN();
