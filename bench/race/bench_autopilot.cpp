@@ -1,6 +1,10 @@
-// What the autopilot's map of where the car can drive costs, on every track, in a race opened
-// as the app opens it:
+// What the autopilot costs, in races opened as the app opens them:
 //
+// - AutopilotDrive: the autopilot's work of a frame over the frames of a race on track 4 with
+//   car 1, fed what the race handed it in each frame, against the car model's driving step of
+//   the same frames (the least a frame of driving costs).
+//
+// And its map of where the car can drive, on every track:
 // - DriveMapBuild: making the map from the level's solids, against loading the level itself
 //   (the race's own start-up work) measured in the same run. Counter: the map's bytes.
 // - DriveRoute: planning the drive back to the road ahead from 450 units off the road beside
@@ -10,6 +14,7 @@
 //   give the dearest search, the dearest frame's share and the most frames one took.
 
 #include "engine/platform/headless/headless_platform.h"
+#include "race/autopilot.h"
 #include "race/drive_map.h"
 #include "race/drive_route.h"
 #include "race_run.h"
@@ -43,6 +48,61 @@ std::vector<Point> loopOf(RaceScene& race) {
     for (Point& p : loop) p = {p.x - origin.x, p.y - origin.y};
     return loop;
 }
+
+// What the race handed the autopilot in one frame.
+struct FrameInput {
+    double dt = 0;
+    Pose pose;
+    PlayerCar car{content::Ratings{}};
+    std::vector<Point> loop;
+};
+
+std::vector<FrameInput> recordRace(int frames) {
+    RaceRun run([](engine::Log& log) { return std::make_unique<engine::HeadlessPlatform>(log); },
+                {4, 1, 1});
+    std::vector<FrameInput> out;
+    run.startDriving();
+    while (run.ready() && static_cast<int>(out.size()) < frames) {
+        RaceScene& race = *run.race();
+        const engine::DisplayObject& shown = *race.playerCar();
+        out.push_back({race.frameDelta() > 0 ? race.frameDelta() : 1000.0 / 60,
+                       {shown.x, shown.y, shown.rotation},
+                       race.car(),
+                       race.waypointLoop()});
+        run.engine->step();
+    }
+    return out;
+}
+
+void BM_AutopilotDrive(benchmark::State& state) {
+    static const std::vector<FrameInput> frames = recordRace(3000);
+    if (frames.empty()) return state.SkipWithError("no race");
+    double driveMs = 0, carMs = 0;
+    for (auto _ : state) {
+        Autopilot autopilot;
+        PlayerCar held{content::Ratings{}};
+        CarControls controls(held.flags);
+        double start = threadCpuMs();
+        for (const FrameInput& frame : frames)
+            autopilot.drive(frame.dt, frame.pose, frame.car, frame.loop, controls);
+        const double ms = msSince(start);
+        driveMs += ms;
+        start = threadCpuMs();
+        for (const FrameInput& frame : frames) {
+            PlayerCar car = frame.car;
+            Pose pose = frame.pose;
+            car.drive(frame.dt, true, false, pose);
+            benchmark::DoNotOptimize(pose);
+        }
+        carMs += msSince(start);
+        state.SetIterationTime(ms / 1000);
+    }
+    const double n = static_cast<double>(state.iterations() * frames.size());
+    state.counters["drive_us"] = 1000 * driveMs / n;
+    state.counters["car_us"] = 1000 * carMs / n;
+    state.counters["ratio"] = driveMs / carMs;
+}
+BENCHMARK(BM_AutopilotDrive)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_DriveMapBuild(benchmark::State& state) {
     RaceRun run([](engine::Log& log) { return std::make_unique<engine::HeadlessPlatform>(log); },
