@@ -57,11 +57,20 @@ struct FrameInput {
     std::vector<Point> loop;
 };
 
-std::vector<FrameInput> recordRace(int frames) {
+struct RecordedRace {
+    std::vector<FrameInput> frames;
+    std::shared_ptr<const DriveMap> map;  // as the race hands it to the autopilot
+};
+
+RecordedRace recordRace(int frames) {
     RaceRun run([](engine::Log& log) { return std::make_unique<engine::HeadlessPlatform>(log); },
                 {4, 1, 1});
-    std::vector<FrameInput> out;
+    RecordedRace recorded;
+    std::vector<FrameInput>& out = recorded.frames;
     run.startDriving();
+    if (run.ready())
+        recorded.map = std::make_shared<DriveMap>(
+            driveMapOf(*run.game->myLevel, run.game->physics, run.race()->waypointLoop()[0]));
     while (run.ready() && static_cast<int>(out.size()) < frames) {
         RaceScene& race = *run.race();
         const engine::DisplayObject& shown = *race.playerCar();
@@ -71,15 +80,17 @@ std::vector<FrameInput> recordRace(int frames) {
                        race.waypointLoop()});
         run.engine->step();
     }
-    return out;
+    return recorded;
 }
 
 void BM_AutopilotDrive(benchmark::State& state) {
-    static const std::vector<FrameInput> frames = recordRace(3000);
+    static const RecordedRace race = recordRace(3000);
+    const std::vector<FrameInput>& frames = race.frames;
     if (frames.empty()) return state.SkipWithError("no race");
     double driveMs = 0, carMs = 0;
     for (auto _ : state) {
         Autopilot autopilot;
+        autopilot.useMap(race.map, [] { return true; });
         PlayerCar held{content::Ratings{}};
         CarControls controls(held.flags);
         double start = threadCpuMs();

@@ -83,9 +83,9 @@ double headingOf(Point from, Point to) {
 }
 
 struct Projection {
-    double t = 0;         // along the stretch: 0 at its start, 1 at its end
-    double distance = 0;  // from the point to the stretch
-    Point at;             // the nearest point of the stretch
+    double t = 0;        // along the stretch: 0 at its start, 1 at its end
+    double squared = 0;  // the squared distance from the point to the stretch
+    Point at;            // the nearest point of the stretch
 };
 
 Projection project(Point p, Point a, Point b) {
@@ -94,7 +94,8 @@ Projection project(Point p, Point a, Point b) {
     Projection out;
     out.t = lengthSquared > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared : 1;
     out.at = plus(a, scaled(ab, std::clamp(out.t, 0.0, 1.0)));
-    out.distance = distance(p, out.at);
+    const double dx = p.x - out.at.x, dy = p.y - out.at.y;
+    out.squared = dx * dx + dy * dy;
     return out;
 }
 
@@ -130,6 +131,8 @@ std::vector<Autopilot::PathPoint> Autopilot::smoothLoop(const std::vector<Point>
         for (int s = 0; s < samples; ++s)
             path.push_back({catmullRom(p0, p1, p2, p3, double(s) / samples), 0, (i + 1) % n});
     }
+    for (size_t i = 0; i < path.size(); ++i)
+        path[i].toNext = distance(path[i].at, path[(i + 1) % path.size()].at);
     // The radius of each sample from the heading change over its neighbours.
     const long m = static_cast<long>(path.size());
     auto at = [&](size_t i, long offset) {
@@ -218,10 +221,13 @@ Point Autopilot::loopTarget(Point car, const PlayerCar& model) const {
         tightest = std::min(tightest, path_[(at_ + k) % m].radius);
     ahead = std::min(ahead, std::max(kLookAheadBase, kLookAheadInBend * tightest));
     size_t next = (at_ + 1) % m;
-    for (size_t steps = 0; steps < m && distance(from, path_[next].at) < ahead; ++steps) {
-        ahead -= distance(from, path_[next].at);
+    // From the nearest point to the next sample, then sample by sample.
+    for (double toNext = distance(from, path_[next].at); toNext < ahead;) {
+        ahead -= toNext;
         from = path_[next].at;
+        toNext = path_[next].toNext;
         next = (next + 1) % m;
+        if (next == (at_ + 1) % m) break;  // round the whole loop
     }
     const Point toNext = minus(path_[next].at, from);
     const double left = std::hypot(toNext.x, toNext.y);
@@ -297,7 +303,7 @@ std::optional<Point> Autopilot::wayBackTarget(Point car) {
     Point from = points[wayAt_];
     for (size_t k = wayAt_; k + 1 < points.size() && k < wayAt_ + 3; ++k) {
         const Projection p = project(car, points[k], points[k + 1]);
-        if (p.distance < best) best = p.distance, leg = k, from = p.at;
+        if (p.squared < best) best = p.squared, leg = k, from = p.at;
     }
     wayAt_ = leg;
     if (distance(car, points.back()) < kRejoin) {
@@ -308,7 +314,7 @@ std::optional<Point> Autopilot::wayBackTarget(Point car) {
         headwayFrom_ = at_;
         return std::nullopt;
     }
-    if ((best > kOffDrive || wayMs_ > kDriveMaxMs) && planWaitMs_ <= 0) {
+    if ((best > kOffDrive * kOffDrive || wayMs_ > kDriveMaxMs) && planWaitMs_ <= 0) {
         planWayBack(car);
         if (!wayBack_) return std::nullopt;
         return wayBackTarget(car);
@@ -341,8 +347,10 @@ size_t Autopilot::nextWaypoint() const {
 
 void Autopilot::followLoop(std::span<const Point> loop) {
     bool same = shape_.size() == loop.size();
-    for (size_t i = 0; same && i < loop.size(); ++i)
-        same = distance(shape_[i], minus(loop[i], loop[0])) < kSameShape;
+    for (size_t i = 0; same && i < loop.size(); ++i) {
+        const Point moved = minus(shape_[i], minus(loop[i], loop[0]));
+        same = moved.x * moved.x + moved.y * moved.y < kSameShape * kSameShape;
+    }
     if (same) return;
     shape_.clear();
     for (const Point& p : loop) shape_.push_back(minus(p, loop[0]));
@@ -354,14 +362,14 @@ void Autopilot::followLoop(std::span<const Point> loop) {
 void Autopilot::findProgress(Point car) {
     const size_t m = path_.size();
     auto distanceTo = [&](size_t i) {
-        return project(car, path_[i % m].at, path_[(i + 1) % m].at).distance;
+        return project(car, path_[i % m].at, path_[(i + 1) % m].at).squared;
     };
     double best = std::numeric_limits<double>::infinity();
     if (!started_) {
         for (size_t i = 0; i < m; ++i)
             if (const double d = distanceTo(i); d < best) best = d, at_ = i;
         started_ = true;
-        offLoop_ = best;
+        offLoop_ = std::sqrt(best);
         headwayFrom_ = at_;
         return;
     }
@@ -370,7 +378,7 @@ void Autopilot::findProgress(Point car) {
         const size_t i = (from + k) % m;
         if (const double d = distanceTo(i); d < best) best = d, at_ = i;
     }
-    offLoop_ = best;
+    offLoop_ = std::sqrt(best);
 }
 
 void Autopilot::steer(double dt, const Pose& car, const PlayerCar& model, Point target,
@@ -398,12 +406,11 @@ double Autopilot::safeSpeed(Point car, const PlayerCar& model) const {
     const double reaction = std::abs(model.playerSpeed) * 0.005 * 50;
 
     double wanted = model.playerTopSpeed;
-    Point from = project(car, path_[at_].at, path_[(at_ + 1) % m].at).at;
+    const Point from = project(car, path_[at_].at, path_[(at_ + 1) % m].at).at;
     double along = 0;
     for (size_t k = 1; k < m && along < stopping + reaction; ++k) {
         const PathPoint& p = path_[(at_ + k) % m];
-        along += distance(from, p.at);
-        from = p.at;
+        along += k == 1 ? distance(from, p.at) : path_[(at_ + k - 1) % m].toNext;
         const double bendSpeed =
             std::max(kSlowestPlan, kCornerSafety * p.radius * turnRate / 0.005);
         const double room = std::max(0.0, along - reaction);

@@ -60,6 +60,7 @@ class Autopilot {
         Point at;
         double radius = 0;    // of the curve here; infinite on a straight
         size_t waypoint = 0;  // the waypoint ahead
+        double toNext = 0;    // the distance to the next sample
     };
     static std::vector<PathPoint> smoothLoop(const std::vector<Point>& loop);
 
