@@ -61,6 +61,8 @@ class RaceScene : public engine::Scene {
     // The autopilot drives the player's car through the same controls a player uses.
     void setAutopilot(bool on);
     bool autopilot() const { return autopilot_.has_value(); }
+    // Whether the autopilot is finding its way back to the road.
+    bool autopilotFindingWayBack() const { return autopilot_ && autopilot_->findingWayBack(); }
 
     // What the race shows and keeps, for the harness and tests. The level objects are null
     // when the level could not be loaded.
