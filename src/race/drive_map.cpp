@@ -133,8 +133,11 @@ DriveMap::DriveMap(const std::vector<Solid>& solids, const std::vector<Point>& e
     if (!(all.left <= all.right)) return;
     corner_ = {std::floor((all.left - kMargin) / kCell) * kCell,
                std::floor((all.top - kMargin) / kCell) * kCell};
-    columns_ = static_cast<int>(std::ceil((all.right + kMargin - corner_.x) / kCell));
-    rows_ = static_cast<int>(std::ceil((all.bottom + kMargin - corner_.y) / kCell));
+    const double columns = std::ceil((all.right + kMargin - corner_.x) / kCell);
+    const double rows = std::ceil((all.bottom + kMargin - corner_.y) / kCell);
+    if (columns * rows > double(kMostCells)) return;
+    columns_ = static_cast<int>(columns);
+    rows_ = static_cast<int>(rows);
     cells_.assign(size_t(columns_) * size_t(rows_), 0);
     for (const Solid& solid : solids) mark(solid);
 }

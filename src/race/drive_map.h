@@ -49,7 +49,11 @@ class DriveMap {
     };
 
     DriveMap() = default;
-    // Covers `solids` and every point of `extent` with room to drive round them.
+    // At most this many cells (a megabyte): a level larger than that gets no map.
+    static constexpr size_t kMostCells = size_t(1) << 20;
+
+    // Covers `solids` and every point of `extent` with room to drive round them; empty when
+    // that would take more than kMostCells.
     DriveMap(const std::vector<Solid>& solids, const std::vector<Point>& extent);
 
     int columns() const { return columns_; }

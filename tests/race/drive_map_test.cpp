@@ -70,6 +70,16 @@ TEST(DriveMap, CellsAreWallsOrTightByTheCarsReach) {
     EXPECT_FALSE(map.drivable(Point{-700, 0}, false)) << "beyond the map";
 }
 
+TEST(DriveMap, ALevelTooLargeGetsNoMapRatherThanAHugeOne) {
+    // The level loader allows positions up to 100 000 units either way.
+    const DriveMap map({box(0, 0, 200, 100)}, {{-100000, -100000}, {100000, 100000}});
+    EXPECT_TRUE(map.empty());
+    EXPECT_FALSE(map.drivable(Point{500, 500}, true));
+    EXPECT_FALSE(findRoute(map, {500, 500}, std::vector<RouteGoal>{{{900, 500}, 0}}, true));
+    EXPECT_FALSE(DriveMap({}, {{0, 0}, {12000, 10000}}).empty())
+        << "a track of the game's size has its map";
+}
+
 // Whether every leg of the drive keeps to drivable cells.
 bool keepsClear(const DriveMap& map, const Route& route, bool opened) {
     for (size_t i = 1; i + 1 < route.points.size(); ++i) {
