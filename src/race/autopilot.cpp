@@ -272,7 +272,7 @@ void Autopilot::planWayBack(Point car) {
         const size_t sample = (aheadFrom_ + k) % m;
         goals.push_back({path_[sample].at, along});
         goalSamples_.push_back(sample);
-        along += distance(path_[sample].at, path_[(sample + 1) % m].at);
+        along += path_[sample].toNext;
     }
     search_.emplace(*map_, car, std::move(goals), !opened_ || opened_());
     goOnSearching();
@@ -310,6 +310,7 @@ std::optional<Point> Autopilot::wayBackTarget(Point car) {
         // Out on the road ahead: the loop from there on.
         at_ = goalSamples_[wayBack_->goal];
         wayBack_.reset();
+        search_.reset();
         headwayMs_ = 0;
         headwayFrom_ = at_;
         return std::nullopt;
