@@ -1,6 +1,7 @@
 // The autopilot switched on far from the road finds its way back on every track: the car is
-// put on the sand beside the road (both sides of every seventh waypoint, and the most
-// boxed-in places between barriers and hedges near the road), switched to the autopilot, and
+// put on the sand beside the road (450 units off both sides of every seventh waypoint, or the
+// nearest free place along that line, and the most boxed-in places between barriers and
+// hedges near the road), switched to the autopilot, and
 // must pass three waypoints in driving order within a minute of race time, never one behind
 // the other. Also switched on while the car drives backwards, faces the wrong way, or has just
 // hit a barrier.
@@ -24,6 +25,7 @@ namespace skidline::race {
 namespace {
 
 constexpr double kSideOffset = 450;   // from the road's centre line
+constexpr double kMostShift = 150;    // off that, when it is on a solid
 constexpr double kPassRadius = 150;   // a waypoint is passed within this of it
 constexpr double kWithinMs = 60'000;  // for the three waypoints
 constexpr int kEveryNthWaypoint = 7;
@@ -121,7 +123,14 @@ class AutopilotWayBack : public RaceFixture, public ::testing::WithParamInterfac
             for (int side : {1, -1}) {
                 const Point out_{left.x * side, left.y * side};
                 if (i % kEveryNthWaypoint == 0) {
-                    const Point at{a.x + out_.x * kSideOffset, a.y + out_.y * kSideOffset};
+                    // The place 450 off, or when that is on a solid, the nearest free one
+                    // along the same line within 150 of it.
+                    Point at{a.x + out_.x * kSideOffset, a.y + out_.y * kSideOffset};
+                    for (double shift = 20; shift <= kMostShift && !map.drivable(at, false);
+                         shift = shift > 0 ? -shift : -shift + 20) {
+                        const double off = kSideOffset + shift;
+                        at = {a.x + out_.x * off, a.y + out_.y * off};
+                    }
                     out.push_back({"p" + std::to_string(i + 1) + (side > 0 ? " left" : " right"),
                                    at, headingOf(a, at)});
                 }
