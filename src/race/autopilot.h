@@ -43,7 +43,7 @@ class Autopilot {
     // the solids that open during the race are open now (asked only when it plans a drive).
     void useMap(std::shared_ptr<const DriveMap> map, std::function<bool()> opened);
 
-    // Whether it is following a drive it planned back to the road.
+    // Whether it is planning or following a drive back to the road.
     bool findingWayBack() const { return wayBack_ || search_; }
 
     // Lets go of everything it holds and puts back the forward gear if it had reversed.

@@ -48,10 +48,10 @@ class DriveMap {
         bool operator==(const Cell&) const = default;
     };
 
-    DriveMap() = default;
     // At most this many cells (a megabyte): a level larger than that gets no map.
     static constexpr size_t kMostCells = size_t(1) << 20;
 
+    DriveMap() = default;
     // Covers `solids` and every point of `extent` with room to drive round them; empty when
     // that would take more than kMostCells.
     DriveMap(const std::vector<Solid>& solids, const std::vector<Point>& extent);
@@ -70,7 +70,7 @@ class DriveMap {
     // Whether the car's centre can be in the cell; an opening solid counts while closed.
     bool drivable(Cell c, bool opened) const;
     bool drivable(Point p, bool opened) const { return drivable(cellOf(p), opened); }
-    // Drivable, with a solid within the car's turning reach.
+    // Whether a solid lies within the car's turning reach of the cell.
     bool tight(Cell c) const;
 
   private:
