@@ -36,7 +36,7 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-constexpr int kCellsPerFrame = 2500;  // as the autopilot searches
+constexpr int kCellsPerFrame = 1500;  // as the autopilot searches
 
 double msSince(double start) {
     return threadCpuMs() - start;

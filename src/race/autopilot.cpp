@@ -62,8 +62,8 @@ constexpr double kDriveLookAhead = 100;
 constexpr double kDriveSpeed = 150;
 constexpr double kTightSpeed = 80;
 constexpr double kRejoin = 100;
-// A long search goes on over several frames, this many cells a frame (some 0.2 ms).
-constexpr int kSearchCellsPerFrame = 2500;
+// A long search goes on over several frames, this many cells a frame (some 0.2 to 0.3 ms).
+constexpr int kSearchCellsPerFrame = 1500;
 
 Point plus(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};

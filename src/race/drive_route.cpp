@@ -94,7 +94,6 @@ void RouteSearch::begin(Window window, float greed) {
     const size_t size = size_t(window.size());
     cost_.assign(size, std::numeric_limits<float>::infinity());
     step_.assign(size, kNoStep);
-    goalOf_.assign(size, -1);
     open_ = {};
     for (size_t g = 0; g < goals_.size(); ++g) {
         const DriveMap::Cell c = map_.cellOf(goals_[g].at);
@@ -103,7 +102,6 @@ void RouteSearch::begin(Window window, float greed) {
         const float goalCost = float(goals_[g].cost / DriveMap::kCell);
         if (goalCost < cost_[i]) {
             cost_[i] = goalCost;
-            goalOf_[i] = static_cast<int>(g);
             open_.push({goalCost + guess(c), int(i)});
         }
     }
@@ -116,15 +114,19 @@ float RouteSearch::guess(DriveMap::Cell c) const {
 
 RouteSearch::State RouteSearch::advance(int cells) {
     if (state_ != State::Searching) return state_;
+    if (widen_) {
+        // Setting out over the whole map is a frame's work of its own.
+        widen_ = false;
+        begin({0, 0, map_.columns(), map_.rows()}, kWholeMapGreed);
+        return state_;
+    }
     const int target = window_.index(start_);
     for (int done = 0; done < cells; ++done) {
         if (open_.empty()) {
-            if (wholeMap_) {
+            if (wholeMap_)
                 state_ = State::Failed;
-            } else {
-                wholeMap_ = true;
-                begin({0, 0, map_.columns(), map_.rows()}, kWholeMapGreed);
-            }
+            else
+                wholeMap_ = widen_ = true;
             return state_;
         }
         const auto [estimate, i] = open_.top();
@@ -150,7 +152,6 @@ RouteSearch::State RouteSearch::advance(int cells) {
             if (cost_[size_t(i)] + length < cost_[j]) {
                 cost_[j] = cost_[size_t(i)] + length;
                 step_[j] = k;  // the way from n back to c is the opposite step
-                goalOf_[j] = goalOf_[size_t(i)];
                 open_.push({cost_[j] + guess(n), int(j)});
             }
         }
@@ -162,21 +163,25 @@ void RouteSearch::finish() {
     const int target = window_.index(start_);
     std::vector<Point> cells;
     cells.push_back(from_);
+    DriveMap::Cell end = start_;
     for (int i = target; step_[size_t(i)] != kNoStep;) {
-        const DriveMap::Cell c = window_.cell(i);
         const auto& s = kSteps[step_[size_t(i)]];
-        const DriveMap::Cell back{c.column - s[0], c.row - s[1]};
-        cells.push_back(map_.centreOf(back));
-        i = window_.index(back);
+        end = {end.column - s[0], end.row - s[1]};
+        cells.push_back(map_.centreOf(end));
+        i = window_.index(end);
     }
-    route_.goal = static_cast<size_t>(goalOf_[size_t(target)]);
+    // The goal the search set out from at the end cell: the cheapest there, the first of equals.
+    route_.goal = goals_.size();
+    for (size_t g = 0; g < goals_.size(); ++g)
+        if (map_.cellOf(goals_[g].at) == end &&
+            (route_.goal == goals_.size() || goals_[g].cost < goals_[route_.goal].cost))
+            route_.goal = g;
     cells.push_back(goals_[route_.goal].at);
     route_.points = straightened(map_, cells, opened_);
     state_ = State::Found;
     // The search's cells are done with.
     cost_ = {};
     step_ = {};
-    goalOf_ = {};
     open_ = {};
 }
 

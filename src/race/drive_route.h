@@ -71,7 +71,8 @@ class RouteSearch {
     bool opened_;
     State state_ = State::Failed;
     DriveMap::Cell start_;
-    bool wholeMap_ = false;
+    bool wholeMap_ = false;  // searching it, or about to
+    bool widen_ = false;     // the window found nothing: the whole map next
 
     // The search under way, from the goals towards the car: each cell's step leads on to a
     // goal, and the car's cell ends it.
@@ -79,7 +80,6 @@ class RouteSearch {
     float greed_ = 1;
     std::vector<float> cost_;
     std::vector<std::uint8_t> step_;
-    std::vector<int> goalOf_;
     using Item = std::pair<float, int>;  // estimated whole cost, cell
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open_;
     Route route_;

@@ -140,7 +140,7 @@ TEST(DriveRoute, ALongWayRoundSpreadOverFramesFindsTheSameGoal) {
     const DriveMap map({box(-3000, 200, 3000, 240)}, {{-4000, -1000}, {4000, 1500}});
     RouteSearch search(map, {0, 0}, {{{0, 500}, 0}}, false);
     int frames = 0;
-    while (search.advance(2500) == RouteSearch::State::Searching) ++frames;
+    while (search.advance(1500) == RouteSearch::State::Searching) ++frames;
     ASSERT_EQ(int(search.state()), int(RouteSearch::State::Found));
     EXPECT_GT(frames, 1) << "done in one frame's share";
     EXPECT_TRUE(keepsClear(map, search.route(), false));
