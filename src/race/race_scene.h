@@ -61,6 +61,8 @@ class RaceScene : public engine::Scene {
     // The autopilot drives the player's car through the same controls a player uses.
     void setAutopilot(bool on);
     bool autopilot() const { return autopilot_.has_value(); }
+    // Whether the autopilot is finding its way back to the road.
+    bool autopilotFindingWayBack() const { return autopilot_ && autopilot_->findingWayBack(); }
 
     // What the race shows and keeps, for the harness and tests. The level objects are null
     // when the level could not be loaded.
@@ -92,6 +94,8 @@ class RaceScene : public engine::Scene {
     std::vector<ScreenBox> hudBoxes() const;
     void installHandlers();
     void installTouchAreas();
+    // The waypoints where they are now, into `loop`, whose room is kept from frame to frame.
+    void collectWaypoints(std::vector<Point>& loop) const;
 
     void frameClock(double now);
     void drivePlayer();
@@ -108,6 +112,8 @@ class RaceScene : public engine::Scene {
     app::Game& game_;
     SceneTimers timers_;
     std::shared_ptr<tracks::Level> level_;
+    const tracks::Layer* path_ = nullptr;              // the level's waypoints, while it is open
+    std::vector<engine::DisplayObject*> cameraMoved_;  // while the level is open
 
     engine::GroupPtr backgroundGroup_;
     // The skid marks, in a group of their own at the top of backgroundGroup: a mark comes and
@@ -125,6 +131,12 @@ class RaceScene : public engine::Scene {
     // Per control (by Control), the touch that holds it now; 0 for none.
     std::array<int, 3> controlTouch_{};
     OpponentDriver opponent_{1, 1, 5};
+    // The waypoint the opponent heads for, found once per target number.
+    struct OpponentTarget {
+        int number = -1;  // none yet
+        tracks::LevelObjectPtr waypoint;
+    } opponentTarget_;
+    std::vector<Point> waypoints_;  // for the autopilot, refilled every frame
     CountdownHud hud_;
     std::unique_ptr<RaceRules> rules_;
     RaceProgress progress_;
@@ -132,6 +144,8 @@ class RaceScene : public engine::Scene {
     std::unique_ptr<GuideMarks> guides_;
     std::unique_ptr<Minimap> minimap_;
     std::optional<Autopilot> autopilot_;
+    // Where the car can drive, for the autopilot; made the first time it is switched on.
+    std::shared_ptr<const DriveMap> driveMap_;
 
     engine::Subscriptions whileShown_;
     std::optional<TouchControlsFade> controlsFade_;  // while shown
