@@ -232,13 +232,14 @@ bool Renderer::drawCopy(const Image& image, SDL_Texture* source, const Affine& m
     const int y = static_cast<int>(std::lround(cy - copy->height / 2.0f));
     SDL_SetTextureColorMod(copy->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(copy->texture, color.a);
-    for (const SDL_Rect& band : copy->bands) {
+    for (const CopyBand& band : copy->bands) {
+        const SDL_Rect& on = band.onCanvas;
         // Bands wholly off screen are not even clipped.
-        if (x + band.x + band.w <= 0 || x + band.x >= pixelWidth_ || y + band.y + band.h <= 0 ||
-            y + band.y >= pixelHeight_)
+        if (x + on.x + on.w <= 0 || x + on.x >= pixelWidth_ || y + on.y + on.h <= 0 ||
+            y + on.y >= pixelHeight_)
             continue;
-        SDL_Rect from{band.x - copy->left, band.y - copy->top, band.w, band.h};
-        SDL_Rect to{x + band.x, y + band.y, band.w, band.h};
+        SDL_Rect from{band.inTexture.x, band.inTexture.y, on.w, on.h};
+        SDL_Rect to{x + on.x, y + on.y, on.w, on.h};
         SDL_RenderCopy(renderer_, copy->texture, &from, &to);
     }
     return true;

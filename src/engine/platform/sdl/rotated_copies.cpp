@@ -43,6 +43,42 @@ std::vector<SDL_Rect> visibleBands(const std::vector<Uint32>& pixels, int w, int
     }
     return bands;
 }
+
+// Lays the bands out in the texture: in rows of bands of one height, widest first, each row no
+// wider than the widest band. The narrow bands of a turned picture share rows, so the texture
+// holds little more than its visible pixels. Gives the texture's size.
+std::vector<CopyBand> packBands(const std::vector<SDL_Rect>& bands, int& width, int& height) {
+    std::vector<CopyBand> packed;
+    packed.reserve(bands.size());
+    width = 0;
+    for (const SDL_Rect& band : bands) {
+        packed.push_back({band, {0, 0}});
+        width = std::max(width, band.w);
+    }
+    std::vector<CopyBand*> widestFirst;
+    for (CopyBand& band : packed) widestFirst.push_back(&band);
+    std::stable_sort(widestFirst.begin(), widestFirst.end(),
+                     [](const auto* x, const auto* y) { return x->onCanvas.w > y->onCanvas.w; });
+    struct Row {
+        int y, height, used;
+    };
+    std::vector<Row> rows;
+    height = 0;
+    for (CopyBand* band : widestFirst) {
+        const SDL_Rect& on = band->onCanvas;
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
+            return r.height == on.h && r.used + on.w <= width;
+        });
+        if (row == rows.end()) {
+            rows.push_back({height, on.h, 0});
+            height += on.h;
+            row = rows.end() - 1;
+        }
+        band->inTexture = {row->used, row->y};
+        row->used += on.w;
+    }
+    return packed;
+}
 }  // namespace
 
 size_t RotatedCopies::bytesOf(const RotatedCopy& copy) {
@@ -149,28 +185,30 @@ bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float 
         // Kept whole: every pixel drawn, as one band.
         SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_BLEND);
         copy.texture = canvas;
-        copy.bands = {{0, 0, canvasW, canvasH}};
+        copy.bands = {{{0, 0, canvasW, canvasH}, {0, 0}}};
         return true;
     }
     SDL_DestroyTexture(canvas);
-    copy.bands = visibleBands(pixels, canvasW, canvasH);
-    if (copy.bands.empty()) copy.bands = {{0, 0, 1, 1}};  // wholly transparent: one pixel
-    int left = canvasW, top = canvasH, right = 0, bottom = 0;
-    for (const SDL_Rect& band : copy.bands) {
-        left = std::min(left, band.x);
-        top = std::min(top, band.y);
-        right = std::max(right, band.x + band.w);
-        bottom = std::max(bottom, band.y + band.h);
-    }
-    SDL_Surface* visible = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data() + static_cast<size_t>(top) * canvasW + left, right - left, bottom - top, 32,
-        canvasW * 4, SDL_PIXELFORMAT_ARGB8888);
-    copy.texture = visible ? SDL_CreateTextureFromSurface(renderer_, visible) : nullptr;
-    if (visible) SDL_FreeSurface(visible);
+    std::vector<SDL_Rect> visible = visibleBands(pixels, canvasW, canvasH);
+    if (visible.empty()) visible = {{0, 0, 1, 1}};  // wholly transparent: one pixel
+    int packedW = 0, packedH = 0;
+    copy.bands = packBands(visible, packedW, packedH);
+    SDL_Surface* packed =
+        SDL_CreateRGBSurfaceWithFormat(0, packedW, packedH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!packed) return false;
+    SDL_FillRect(packed, nullptr, 0);
+    for (const CopyBand& band : copy.bands)
+        for (int row = 0; row < band.onCanvas.h; ++row)
+            std::copy_n(
+                &pixels[static_cast<size_t>(band.onCanvas.y + row) * canvasW + band.onCanvas.x],
+                band.onCanvas.w,
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(packed->pixels) +
+                                          (band.inTexture.y + row) * packed->pitch) +
+                    band.inTexture.x);
+    copy.texture = SDL_CreateTextureFromSurface(renderer_, packed);
+    SDL_FreeSurface(packed);
     if (!copy.texture) return false;
     SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
-    copy.left = left;
-    copy.top = top;
     return true;
 }
 

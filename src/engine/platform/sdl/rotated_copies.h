@@ -4,10 +4,11 @@
 // frame after frame (skid marks, letters drawn smaller). The software renderer it turns a texture
 // pixel by pixel on every rotated draw, which made a race frame four times dearer. A copy is made
 // once at the size it is drawn, on a canvas as big as its rotated bounding box, and then drawn
-// unrotated. Only what the turned picture covers is kept and drawn: the canvas is cropped to its
-// visible pixels, and drawn as bands a few rows high, each only as wide as the picture is there, so
-// the transparent corners of a turned rectangle cost nothing. Copies of textures that have gone are
-// dropped, and the least recently drawn go when the copies outgrow their memory budget.
+// unrotated. Only what the turned picture covers is kept and drawn: it is cut into bands a few rows
+// high, each only as wide as the picture is there, and the bands are packed side by side into the
+// copy's texture, so the transparent corners of a turned rectangle cost neither drawing nor memory
+// (a barrier turned 45 degrees keeps a seventh of its bounding box). Copies of textures that have
+// gone are dropped, and the least recently drawn go when the copies outgrow their memory budget.
 
 #include "engine/platform/sdl/texture_handle.h"
 
@@ -19,13 +20,17 @@
 
 namespace skidline::engine::sdl {
 
+// A band of visible pixels: where it lies on the canvas, and where its pixels lie in the
+// copy's texture.
+struct CopyBand {
+    SDL_Rect onCanvas;
+    SDL_Point inTexture;
+};
+
 struct RotatedCopy {
-    SDL_Texture* texture = nullptr;  // the visible part of the canvas
+    SDL_Texture* texture = nullptr;  // the visible bands, packed side by side
     int width = 0, height = 0;       // the canvas, in pixels, centred where the image is
-    // Where the texture's pixels lie, each band a rectangle of the canvas; a band's pixels
-    // in the texture are at the same place less `left`, `top`.
-    int left = 0, top = 0;
-    std::vector<SDL_Rect> bands;
+    std::vector<CopyBand> bands;
 };
 
 class RotatedCopies {
