@@ -131,5 +131,17 @@ TEST_F(RotatedCopiesTest, APictureTurningEveryFrameIsNeverCopied) {
     EXPECT_EQ(copies_->made(), 2u);
 }
 
+TEST_F(RotatedCopiesTest, WhatTheLastFrameDrewOutlastsTheBudget) {
+    copies_ = std::make_unique<RotatedCopies>(renderer_, life_, 1);
+    ASSERT_NE(copies_->get(owner_, source_, 10, 60, 20, SDL_FLIP_NONE, 1), nullptr);
+    ASSERT_NE(copies_->get(owner_, source_, 20, 60, 20, SDL_FLIP_NONE, 2), nullptr);
+    copies_->sweep(3);
+    EXPECT_EQ(copies_->count(), 1u) << "the copy of frame 1 went, the one of frame 2 stayed";
+    EXPECT_NE(copies_->get(owner_, source_, 20, 60, 20, SDL_FLIP_NONE, 3), nullptr);
+    EXPECT_EQ(copies_->made(), 2u);
+    copies_->sweep(5);
+    EXPECT_EQ(copies_->count(), 0u);
+}
+
 }  // namespace
 }  // namespace skidline::engine::sdl

@@ -97,7 +97,7 @@ size_t RotatedCopies::KeyHash::operator()(const Key& k) const {
 RotatedCopies::RotatedCopies(SDL_Renderer* renderer, RendererLife life, size_t budgetBytes)
     : renderer_(renderer), life_(std::move(life)), budget_(budgetBytes) {}
 
-const RotatedCopy* RotatedCopies::get(const std::shared_ptr<Texture>& owner, SDL_Texture* source,
+const RotatedCopy* RotatedCopies::get(const std::shared_ptr<Texture>& owner, const Source& source,
                                       float degrees, float width, float height,
                                       SDL_RendererFlip flip, long frame, bool atOnce) {
     float turn = std::fmod(degrees, 360.0f);
@@ -118,8 +118,9 @@ const RotatedCopy* RotatedCopies::get(const std::shared_ptr<Texture>& owner, SDL
         if (!settled) return nullptr;
         asked_.erase(asked);
     }
+    SDL_Texture* from = source();
     RotatedCopy copy;
-    if (!make(source, turn, width, height, flip, copy)) return nullptr;
+    if (!from || !make(from, turn, width, height, flip, copy)) return nullptr;
     ++made_;
 
     Entry entry{owner, TextureHandle(copy.texture, life_), std::move(copy), frame};
@@ -212,6 +213,13 @@ bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float 
     return true;
 }
 
+std::unordered_set<const Texture*> RotatedCopies::drawnSince(long frame) const {
+    std::unordered_set<const Texture*> drawn;
+    for (const auto& [key, entry] : copies_)
+        if (entry.lastUsed >= frame) drawn.insert(key.texture);
+    return drawn;
+}
+
 void RotatedCopies::sweep(long frame) {
     std::erase_if(asked_, [frame](const auto& entry) { return entry.second < frame - 1; });
     for (auto it = copies_.begin(); it != copies_.end();) {
@@ -229,7 +237,8 @@ void RotatedCopies::sweep(long frame) {
     std::sort(byAge.begin(), byAge.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [used, key] : byAge) {
-        if (bytes_ <= budget_) break;
+        // What the last frame showed stays: it would only be made again at once.
+        if (bytes_ <= budget_ || used >= frame - 1) break;
         auto it = copies_.find(key);
         bytes_ -= bytesOf(it->second.copy);
         copies_.erase(it);

@@ -8,14 +8,17 @@
 // high, each only as wide as the picture is there, and the bands are packed side by side into the
 // copy's texture, so the transparent corners of a turned rectangle cost neither drawing nor memory
 // (a barrier turned 45 degrees keeps a seventh of its bounding box). Copies of textures that have
-// gone are dropped, and the least recently drawn go when the copies outgrow their memory budget.
+// gone are dropped, and the least recently drawn go when the copies outgrow their memory budget;
+// those the last frame drew stay whatever the budget, as they would only be made again at once.
 
 #include "engine/platform/sdl/texture_handle.h"
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace skidline::engine::sdl {
@@ -35,19 +38,33 @@ struct RotatedCopy {
 
 class RotatedCopies {
   public:
-    // About two screens of turned track: what is in view and what was in view a moment ago.
-    static constexpr size_t kDefaultBudget = size_t{8} << 20;
+    // Over what is in view: what was in view a moment ago and the cars' latest turns. Twice
+    // as much kept the race 2 MiB bigger and made a sixth fewer copies.
+    static constexpr size_t kDefaultBudget = size_t{4} << 20;
 
     RotatedCopies(SDL_Renderer* renderer, RendererLife life, size_t budgetBytes = kDefaultBudget);
 
-    // `source` (the upload of `owner`) drawn `width` x `height` pixels, flipped as asked, then
-    // turned clockwise by `degrees` about its centre. nullptr when no copy can be made, and,
-    // unless `atOnce`, until the same copy is asked for in two frames running: a picture
-    // turning or growing every frame is drawn directly rather than copied again and again.
-    const RotatedCopy* get(const std::shared_ptr<Texture>& owner, SDL_Texture* source,
+    // The upload of the owner, asked for only when a copy is to be made (it may have to be
+    // decoded and uploaded again); nullptr when there is none.
+    using Source = std::function<SDL_Texture*()>;
+
+    // `source` drawn `width` x `height` pixels, flipped as asked, then turned clockwise by
+    // `degrees` about its centre. nullptr when no copy can be made, and, unless `atOnce`, until
+    // the same copy is asked for in two frames running: a picture turning or growing every
+    // frame is drawn directly rather than copied again and again.
+    const RotatedCopy* get(const std::shared_ptr<Texture>& owner, const Source& source,
                            float degrees, float width, float height, SDL_RendererFlip flip,
                            long frame, bool atOnce = true);
-    // Drops copies of textures that are gone, then the least recently drawn above the budget.
+    const RotatedCopy* get(const std::shared_ptr<Texture>& owner, SDL_Texture* source,
+                           float degrees, float width, float height, SDL_RendererFlip flip,
+                           long frame, bool atOnce = true) {
+        return get(owner, Source([source] { return source; }), degrees, width, height, flip, frame,
+                   atOnce);
+    }
+    // The pictures with a copy drawn since `frame`.
+    std::unordered_set<const Texture*> drawnSince(long frame) const;
+    // Drops copies of textures that are gone, then the least recently drawn above the budget
+    // that the last frame did not draw.
     void sweep(long frame);
 
     size_t bytes() const { return bytes_; }

@@ -73,9 +73,9 @@ bool surfaceIsOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
-const UploadedImage* uploadImage(Texture& texture, SDL_Renderer* renderer, const RendererLife& life,
-                                 Log& log) {
-    if (auto* done = static_cast<const UploadedImage*>(texture.rendererData.get()))
+UploadedImage* uploadImage(Texture& texture, SDL_Renderer* renderer, const RendererLife& life,
+                           Log& log) {
+    if (auto* done = static_cast<UploadedImage*>(texture.rendererData.get()))
         if (done->texture.belongsTo(life)) return done->texture.get() ? done : nullptr;
 
     auto uploaded = std::make_shared<UploadedImage>();
