@@ -4,6 +4,9 @@
 #include "engine/system/log.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <numbers>
 
@@ -96,6 +99,11 @@ void Renderer::draw(const Stage& stage) {
         rotated_.sweep(frame_);
         texts_.sweep(frame_);
         rects_.sweep(frame_);
+#if defined(__GLIBC__)
+        // Pictures decoded, uploaded and copied come and go in big blocks that the allocator
+        // keeps from the system unless asked: a race peaked 4 MiB higher over a minute.
+        malloc_trim(0);
+#endif
     }
     const ContentMetrics& metrics = stage.metrics();
     pixelWidth_ = metrics.pixelWidth;

@@ -13,23 +13,27 @@ constexpr double kPi = 3.14159265358979323846;
 // Rows per band: fewer draws against less transparent area drawn.
 constexpr int kBandRows = 8;
 
-// Alpha of the pixel in an ARGB8888 buffer.
-Uint8 alphaAt(const std::vector<Uint32>& pixels, int pitch, int x, int y) {
-    return static_cast<Uint8>(pixels[static_cast<size_t>(y) * pitch + x] >> 24);
-}
-
-// The canvas's bands of visible pixels, `kBandRows` high, each as narrow as its pixels allow.
-std::vector<SDL_Rect> visibleBands(const std::vector<Uint32>& pixels, int w, int h) {
-    std::vector<SDL_Rect> bands;
+// The canvas's bands of visible pixels, `kBandRows` high, each as narrow as its pixels allow,
+// read from the renderer's target (the canvas) a band's rows at a time. False when it cannot
+// be read.
+bool visibleBands(SDL_Renderer* renderer, int w, int h, std::vector<SDL_Rect>& bands) {
+    std::vector<Uint32> rows(static_cast<size_t>(w) * kBandRows);
+    auto alphaAt = [&](int x, int y) {
+        return static_cast<Uint8>(rows[static_cast<size_t>(y) * w + x] >> 24);
+    };
     for (int top = 0; top < h; top += kBandRows) {
         const int bottom = std::min(top + kBandRows, h);
+        SDL_Rect strip{0, top, w, bottom - top};
+        if (SDL_RenderReadPixels(renderer, &strip, SDL_PIXELFORMAT_ARGB8888, rows.data(), w * 4) !=
+            0)
+            return false;
         int left = w, right = -1;
-        for (int y = top; y < bottom; ++y) {
+        for (int y = 0; y < strip.h; ++y) {
             int x = 0;
-            while (x < left && alphaAt(pixels, w, x, y) == 0) ++x;
+            while (x < left && alphaAt(x, y) == 0) ++x;
             left = std::min(left, x);
             int r = w - 1;
-            while (r > right && alphaAt(pixels, w, r, y) == 0) --r;
+            while (r > right && alphaAt(r, y) == 0) --r;
             right = std::max(right, r);
         }
         if (right < left) continue;
@@ -41,7 +45,7 @@ std::vector<SDL_Rect> visibleBands(const std::vector<Uint32>& pixels, int w, int
         }
         bands.push_back({left, top, right - left + 1, bottom - top});
     }
-    return bands;
+    return true;
 }
 
 // Lays the bands out in the texture: in rows of bands of one height, widest first, each row no
@@ -170,11 +174,9 @@ bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float 
     SDL_FRect dst{std::round((canvasW - width) / 2), std::round((canvasH - height) / 2), width,
                   height};
     SDL_RenderCopyExF(renderer_, source, nullptr, &dst, degrees, nullptr, flip);
-    std::vector<Uint32> pixels(static_cast<size_t>(canvasW) * canvasH);
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                           pixels.data(), canvasW * 4) == 0;
-    SDL_SetRenderTarget(renderer_, previous);
-
+    // Turned now, so that the renderer's own scratch pictures for the turn are gone before the
+    // copy is read back.
+    SDL_RenderFlush(renderer_);
     SDL_SetTextureBlendMode(source, blend);
     SDL_SetTextureColorMod(source, r, g, b);
     SDL_SetTextureAlphaMod(source, a);
@@ -182,7 +184,27 @@ bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float 
 
     copy.width = canvasW;
     copy.height = canvasH;
-    if (!read) {
+    std::vector<SDL_Rect> visible;
+    SDL_Surface* packed = nullptr;
+    if (visibleBands(renderer_, canvasW, canvasH, visible)) {
+        if (visible.empty()) visible = {{0, 0, 1, 1}};  // wholly transparent: one pixel
+        int packedW = 0, packedH = 0;
+        copy.bands = packBands(visible, packedW, packedH);
+        packed = SDL_CreateRGBSurfaceWithFormat(0, packedW, packedH, 32, SDL_PIXELFORMAT_ARGB8888);
+        // Each band read straight to its place in the copy: the whole canvas is never read.
+        for (const CopyBand& band : copy.bands) {
+            if (!packed) break;
+            auto* to = static_cast<Uint8*>(packed->pixels) + band.inTexture.y * packed->pitch +
+                       band.inTexture.x * 4;
+            if (SDL_RenderReadPixels(renderer_, &band.onCanvas, SDL_PIXELFORMAT_ARGB8888, to,
+                                     packed->pitch) != 0) {
+                SDL_FreeSurface(packed);
+                packed = nullptr;
+            }
+        }
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    if (!packed) {
         // Kept whole: every pixel drawn, as one band.
         SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_BLEND);
         copy.texture = canvas;
@@ -190,22 +212,6 @@ bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float 
         return true;
     }
     SDL_DestroyTexture(canvas);
-    std::vector<SDL_Rect> visible = visibleBands(pixels, canvasW, canvasH);
-    if (visible.empty()) visible = {{0, 0, 1, 1}};  // wholly transparent: one pixel
-    int packedW = 0, packedH = 0;
-    copy.bands = packBands(visible, packedW, packedH);
-    SDL_Surface* packed =
-        SDL_CreateRGBSurfaceWithFormat(0, packedW, packedH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!packed) return false;
-    SDL_FillRect(packed, nullptr, 0);
-    for (const CopyBand& band : copy.bands)
-        for (int row = 0; row < band.onCanvas.h; ++row)
-            std::copy_n(
-                &pixels[static_cast<size_t>(band.onCanvas.y + row) * canvasW + band.onCanvas.x],
-                band.onCanvas.w,
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(packed->pixels) +
-                                          (band.inTexture.y + row) * packed->pitch) +
-                    band.inTexture.x);
     copy.texture = SDL_CreateTextureFromSurface(renderer_, packed);
     SDL_FreeSurface(packed);
     if (!copy.texture) return false;
