@@ -44,6 +44,26 @@ constexpr double kStuckMinTravel = 60;
 // Backing away: until this far from where it got stuck, or for at most this long.
 constexpr double kBackAwayDistance = 160;
 constexpr double kBackAwayMaxMs = 4000;
+// Lost: this far from the curve, or held this far from it, or over a window gaining fewer
+// than this many samples of the curve.
+constexpr double kLostDistance = 350;
+constexpr double kOffRoad = 160;
+constexpr double kHeadwayWindowMs = 4000;
+constexpr size_t kHeadwayMinSamples = 3;
+// The way back: it may come out on this much of the road ahead, plans at most once in this
+// time, and plans again when this far from the drive or after this long on one.
+constexpr double kGoalSpan = 2500;
+constexpr double kPlanWaitMs = 1000;
+constexpr double kOffDrive = 150;
+constexpr double kDriveMaxMs = 20000;
+// Following the drive: how far ahead it aims, how fast it goes (slower near walls), and how
+// near its end the car takes up the loop.
+constexpr double kDriveLookAhead = 100;
+constexpr double kDriveSpeed = 150;
+constexpr double kTightSpeed = 80;
+constexpr double kRejoin = 100;
+// A long search goes on over several frames, this many cells a frame (some 0.2 to 0.3 ms).
+constexpr int kSearchCellsPerFrame = 1500;
 
 Point plus(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
@@ -63,9 +83,9 @@ double headingOf(Point from, Point to) {
 }
 
 struct Projection {
-    double t = 0;         // along the stretch: 0 at its start, 1 at its end
-    double distance = 0;  // from the point to the stretch
-    Point at;             // the nearest point of the stretch
+    double t = 0;        // along the stretch: 0 at its start, 1 at its end
+    double squared = 0;  // the squared distance from the point to the stretch
+    Point at;            // the nearest point of the stretch
 };
 
 Projection project(Point p, Point a, Point b) {
@@ -74,7 +94,8 @@ Projection project(Point p, Point a, Point b) {
     Projection out;
     out.t = lengthSquared > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared : 1;
     out.at = plus(a, scaled(ab, std::clamp(out.t, 0.0, 1.0)));
-    out.distance = distance(p, out.at);
+    const double dx = p.x - out.at.x, dy = p.y - out.at.y;
+    out.squared = dx * dx + dy * dy;
     return out;
 }
 
@@ -110,6 +131,8 @@ std::vector<Autopilot::PathPoint> Autopilot::smoothLoop(const std::vector<Point>
         for (int s = 0; s < samples; ++s)
             path.push_back({catmullRom(p0, p1, p2, p3, double(s) / samples), 0, (i + 1) % n});
     }
+    for (size_t i = 0; i < path.size(); ++i)
+        path[i].toNext = distance(path[i].at, path[(i + 1) % path.size()].at);
     // The radius of each sample from the heading change over its neighbours.
     const long m = static_cast<long>(path.size());
     auto at = [&](size_t i, long offset) {
@@ -136,15 +159,58 @@ void Autopilot::drive(double dt, const Pose& pose, const PlayerCar& model,
     const Point car = minus(Point{pose.x, pose.y}, loop[0]);
     findProgress(car);
 
+    bool held = false;
     if (!reversing_ && model.flags.reverseGear) controls.toggleReverse();
     if (!reversing_ && stuck(dt, car, model.playerSpeed)) {
+        held = true;
         reversing_ = true;
         reverseMs_ = 0;
         reverseFrom_ = car;
         if (!model.flags.reverseGear) controls.toggleReverse();
+    } else if (reversing_ && wayBack_ && stuck(dt, car, model.playerSpeed)) {
+        // Backed into something on the way back: forward again, on a new plan.
+        reversing_ = false;
+        if (model.flags.reverseGear) controls.toggleReverse();
+        planWaitMs_ = 0;
+        planWayBack(car);
     }
+    if (map_ && lost(dt, held)) planWayBack(car);
 
-    // The target: the look-ahead distance on from the nearest point of the curve.
+    std::optional<Point> target;
+    if (wayBack_) target = wayBackTarget(car);
+    if (!target) target = loopTarget(car, model);
+    // The car slides: it goes where it points only after a while. So it steers the way it
+    // moves, not the way it points, towards the target.
+    double heading = pose.rotation;
+    if (hasLast_ && !reversing_ && distance(car, last_) > kSlideMinStep)
+        heading += kSlideShare * shorterTurn(headingOf(last_, car), pose.rotation);
+    last_ = car;
+    hasLast_ = true;
+    steer(dt, {car.x, car.y, heading}, model, *target, controls);
+
+    if (reversing_) {
+        const bool backedAway = driveBackwards(dt, car, model, controls);
+        if (backedAway && wayBack_) {
+            planWaitMs_ = 0;
+            planWayBack(car);
+        }
+        return;
+    }
+    double wanted = 0;  // waiting for the search, with nothing to follow yet
+    if (wayBack_)
+        wanted = map_->tight(map_->cellOf(car)) ? kTightSpeed : kDriveSpeed;
+    else if (!search_)
+        wanted = safeSpeed(car, model);
+    if (std::abs(shorterTurn(headingOf(car, *target), pose.rotation)) > kWideTurn)
+        wanted = std::min(wanted, kWideTurnSpeed);
+    if (model.playerSpeed < wanted)
+        controls.press(kSource, Control::Accelerator);
+    else
+        controls.release(kSource, Control::Accelerator);
+}
+
+Point Autopilot::loopTarget(Point car, const PlayerCar& model) const {
+    // The look-ahead distance on from the nearest point of the curve.
     const size_t m = path_.size();
     Point from = project(car, path_[at_].at, path_[(at_ + 1) % m].at).at;
     double ahead = kLookAheadBase + std::abs(model.playerSpeed) * 0.005 * kLookAheadMs;
@@ -155,38 +221,120 @@ void Autopilot::drive(double dt, const Pose& pose, const PlayerCar& model,
         tightest = std::min(tightest, path_[(at_ + k) % m].radius);
     ahead = std::min(ahead, std::max(kLookAheadBase, kLookAheadInBend * tightest));
     size_t next = (at_ + 1) % m;
-    for (size_t steps = 0; steps < m && distance(from, path_[next].at) < ahead; ++steps) {
-        ahead -= distance(from, path_[next].at);
+    // From the nearest point to the next sample, then sample by sample.
+    for (double toNext = distance(from, path_[next].at); toNext < ahead;) {
+        ahead -= toNext;
         from = path_[next].at;
+        toNext = path_[next].toNext;
         next = (next + 1) % m;
+        if (next == (at_ + 1) % m) break;  // round the whole loop
     }
     const Point toNext = minus(path_[next].at, from);
     const double left = std::hypot(toNext.x, toNext.y);
-    const Point target = left > 0 ? plus(from, scaled(toNext, ahead / left)) : from;
-    // The car slides: it goes where it points only after a while. So it steers the way it
-    // moves, not the way it points, towards the target.
-    double heading = pose.rotation;
-    if (hasLast_ && !reversing_ && distance(car, last_) > kSlideMinStep)
-        heading += kSlideShare * shorterTurn(headingOf(last_, car), pose.rotation);
-    last_ = car;
-    hasLast_ = true;
-    steer(dt, {car.x, car.y, heading}, model, target, controls);
+    return left > 0 ? plus(from, scaled(toNext, ahead / left)) : from;
+}
 
-    if (reversing_) {
-        driveBackwards(dt, car, model, controls);
-        return;
+void Autopilot::useMap(std::shared_ptr<const DriveMap> map, std::function<bool()> opened) {
+    search_.reset();
+    map_ = std::move(map);
+    opened_ = std::move(opened);
+    wayBack_.reset();
+}
+
+bool Autopilot::lost(double dt, bool held) {
+    planWaitMs_ = std::max(0.0, planWaitMs_ - dt);
+    if (wayBack_) wayMs_ += dt;
+    goOnSearching();
+    // The headway watch: how far along the curve the car got over the window; more than
+    // half the loop on is a step back.
+    bool noHeadway = false;
+    headwayMs_ += dt;
+    if (headwayMs_ >= kHeadwayWindowMs) {
+        const size_t m = path_.size();
+        const size_t gained = (at_ + m - headwayFrom_) % m;
+        noHeadway = gained < kHeadwayMinSamples || gained > m / 2;
+        headwayMs_ = 0;
+        headwayFrom_ = at_;
     }
-    double wanted = safeSpeed(car, model);
-    if (std::abs(shorterTurn(headingOf(car, target), pose.rotation)) > kWideTurn)
-        wanted = std::min(wanted, kWideTurnSpeed);
-    if (model.playerSpeed < wanted)
-        controls.press(kSource, Control::Accelerator);
-    else
-        controls.release(kSource, Control::Accelerator);
+    if (wayBack_ || search_ || planWaitMs_ > 0) return false;
+    return offLoop_ > kLostDistance || (held && offLoop_ > kOffRoad) || noHeadway;
+}
+
+void Autopilot::planWayBack(Point car) {
+    planWaitMs_ = kPlanWaitMs;
+    const size_t m = path_.size();
+    // The road ahead of where the car was when it got lost, never behind it.
+    if (!wayBack_ && !search_) aheadFrom_ = (at_ + 1) % m;
+    std::vector<RouteGoal> goals;
+    goalSamples_.clear();
+    double along = 0;
+    for (size_t k = 0; k < m && along < kGoalSpan; ++k) {
+        const size_t sample = (aheadFrom_ + k) % m;
+        goals.push_back({path_[sample].at, along});
+        goalSamples_.push_back(sample);
+        along += path_[sample].toNext;
+    }
+    search_.emplace(*map_, car, std::move(goals), !opened_ || opened_());
+    goOnSearching();
+}
+
+void Autopilot::goOnSearching() {
+    if (!search_) return;
+    switch (search_->advance(kSearchCellsPerFrame)) {
+        case RouteSearch::State::Searching:
+            return;
+        case RouteSearch::State::Found:
+            wayBack_ = search_->route();
+            wayAt_ = 0;
+            wayMs_ = 0;
+            break;
+        case RouteSearch::State::Failed:
+            wayBack_.reset();
+            break;
+    }
+    search_.reset();
+}
+
+std::optional<Point> Autopilot::wayBackTarget(Point car) {
+    const std::vector<Point>& points = wayBack_->points;
+    // The car's leg of the drive: the nearest of this one and the next two.
+    double best = std::numeric_limits<double>::infinity();
+    size_t leg = wayAt_;
+    Point from = points[wayAt_];
+    for (size_t k = wayAt_; k + 1 < points.size() && k < wayAt_ + 3; ++k) {
+        const Projection p = project(car, points[k], points[k + 1]);
+        if (p.squared < best) best = p.squared, leg = k, from = p.at;
+    }
+    wayAt_ = leg;
+    if (distance(car, points.back()) < kRejoin) {
+        // Out on the road ahead: the loop from there on.
+        at_ = goalSamples_[wayBack_->goal];
+        wayBack_.reset();
+        search_.reset();
+        headwayMs_ = 0;
+        headwayFrom_ = at_;
+        return std::nullopt;
+    }
+    if ((best > kOffDrive * kOffDrive || wayMs_ > kDriveMaxMs) && planWaitMs_ <= 0) {
+        planWayBack(car);
+        if (!wayBack_) return std::nullopt;
+        return wayBackTarget(car);
+    }
+    // The look-ahead distance on along the drive.
+    double ahead = kDriveLookAhead;
+    for (size_t next = leg + 1; next < points.size(); ++next) {
+        const double toNext = distance(from, points[next]);
+        if (toNext >= ahead) return plus(from, scaled(minus(points[next], from), ahead / toNext));
+        ahead -= toNext;
+        from = points[next];
+    }
+    return points.back();
 }
 
 void Autopilot::stop(CarControls& controls) {
     controls.releaseAll(kSource);
+    wayBack_.reset();
+    search_.reset();
     if (reversing_) controls.toggleReverse();
     reversing_ = false;
     hasLast_ = false;
@@ -200,8 +348,10 @@ size_t Autopilot::nextWaypoint() const {
 
 void Autopilot::followLoop(std::span<const Point> loop) {
     bool same = shape_.size() == loop.size();
-    for (size_t i = 0; same && i < loop.size(); ++i)
-        same = distance(shape_[i], minus(loop[i], loop[0])) < kSameShape;
+    for (size_t i = 0; same && i < loop.size(); ++i) {
+        const Point moved = minus(shape_[i], minus(loop[i], loop[0]));
+        same = moved.x * moved.x + moved.y * moved.y < kSameShape * kSameShape;
+    }
     if (same) return;
     shape_.clear();
     for (const Point& p : loop) shape_.push_back(minus(p, loop[0]));
@@ -213,13 +363,15 @@ void Autopilot::followLoop(std::span<const Point> loop) {
 void Autopilot::findProgress(Point car) {
     const size_t m = path_.size();
     auto distanceTo = [&](size_t i) {
-        return project(car, path_[i % m].at, path_[(i + 1) % m].at).distance;
+        return project(car, path_[i % m].at, path_[(i + 1) % m].at).squared;
     };
     double best = std::numeric_limits<double>::infinity();
     if (!started_) {
         for (size_t i = 0; i < m; ++i)
             if (const double d = distanceTo(i); d < best) best = d, at_ = i;
         started_ = true;
+        offLoop_ = std::sqrt(best);
+        headwayFrom_ = at_;
         return;
     }
     const size_t from = at_ + m - std::min(kProgressBehind, m - 1);
@@ -227,6 +379,7 @@ void Autopilot::findProgress(Point car) {
         const size_t i = (from + k) % m;
         if (const double d = distanceTo(i); d < best) best = d, at_ = i;
     }
+    offLoop_ = std::sqrt(best);
 }
 
 void Autopilot::steer(double dt, const Pose& car, const PlayerCar& model, Point target,
@@ -254,12 +407,11 @@ double Autopilot::safeSpeed(Point car, const PlayerCar& model) const {
     const double reaction = std::abs(model.playerSpeed) * 0.005 * 50;
 
     double wanted = model.playerTopSpeed;
-    Point from = project(car, path_[at_].at, path_[(at_ + 1) % m].at).at;
+    const Point from = project(car, path_[at_].at, path_[(at_ + 1) % m].at).at;
     double along = 0;
     for (size_t k = 1; k < m && along < stopping + reaction; ++k) {
         const PathPoint& p = path_[(at_ + k) % m];
-        along += distance(from, p.at);
-        from = p.at;
+        along += k == 1 ? distance(from, p.at) : path_[(at_ + k - 1) % m].toNext;
         const double bendSpeed =
             std::max(kSlowestPlan, kCornerSafety * p.radius * turnRate / 0.005);
         const double room = std::max(0.0, along - reaction);
@@ -280,16 +432,17 @@ bool Autopilot::stuck(double dt, Point car, double speed) {
     return held;
 }
 
-void Autopilot::driveBackwards(double dt, Point car, const PlayerCar& model,
+bool Autopilot::driveBackwards(double dt, Point car, const PlayerCar& model,
                                CarControls& controls) {
     reverseMs_ += dt;
     const bool away = model.playerSpeed < 0 && distance(car, reverseFrom_) > kBackAwayDistance;
     if (away || reverseMs_ > kBackAwayMaxMs) {
         reversing_ = false;
         if (model.flags.reverseGear) controls.toggleReverse();
-        return;
+        return true;
     }
     controls.press(kSource, Control::Accelerator);
+    return false;
 }
 
 }  // namespace skidline::race

@@ -489,7 +489,21 @@ void RaceScene::onBack() {
 }
 
 void RaceScene::setAutopilot(bool on) {
-    if (on && !autopilot_) autopilot_.emplace();
+    if (on && !autopilot_) {
+        autopilot_.emplace();
+        const std::vector<Point> loop = waypointLoop();
+        if (!driveMap_ && level_ && !loop.empty()) {
+            driveMap_ = std::make_shared<DriveMap>(driveMapOf(*level_, game_.physics, loop[0]));
+            if (driveMap_->empty())
+                game_.log.say(
+                    "autopilot: the track is too large for a map of where to drive; "
+                    "off the road it only heads for the road");
+        }
+        if (driveMap_ && !driveMap_->empty())
+            autopilot_->useMap(driveMap_, [this] {
+                return !blockade_ || !game_.physics.hasBody(blockade_->shown.get());
+            });
+    }
     if (!on && autopilot_) {
         autopilot_->stop(controls_);
         autopilot_.reset();

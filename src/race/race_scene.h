@@ -61,6 +61,8 @@ class RaceScene : public engine::Scene {
     // The autopilot drives the player's car through the same controls a player uses.
     void setAutopilot(bool on);
     bool autopilot() const { return autopilot_.has_value(); }
+    // Whether the autopilot is finding its way back to the road.
+    bool autopilotFindingWayBack() const { return autopilot_ && autopilot_->findingWayBack(); }
 
     // What the race shows and keeps, for the harness and tests. The level objects are null
     // when the level could not be loaded.
@@ -132,6 +134,8 @@ class RaceScene : public engine::Scene {
     std::unique_ptr<GuideMarks> guides_;
     std::unique_ptr<Minimap> minimap_;
     std::optional<Autopilot> autopilot_;
+    // Where the car can drive, for the autopilot; made the first time it is switched on.
+    std::shared_ptr<const DriveMap> driveMap_;
 
     engine::Subscriptions whileShown_;
     std::optional<TouchControlsFade> controlsFade_;  // while shown

@@ -130,10 +130,6 @@ class LoopRace {
     void track() {
         const OnLoop here = locate({pose_.x, pose_.y}, road_);
         worst_ = std::max(worst_, here.distance);
-        fprintf(stderr, "t along=%.0f d=%.1f v=%.1f rot=%.1f acc=%d L=%d R=%d next=%zu\n",
-                here.along, here.distance, car_.playerSpeed, pose_.rotation,
-                car_.flags.accelPressed, car_.flags.steerLeft, car_.flags.steerRight,
-                autopilot_.nextWaypoint());
         double step = here.along - lastAlong_;
         if (step < -length_ / 2) step += length_;
         if (step > length_ / 2) step -= length_;
@@ -172,8 +168,6 @@ TEST(AutopilotLoop, LapsOnTheRoadWithTheSlowestAndTheFastestCar) {
         const double lapMs = race.length() / (c.settle * 0.005);
         race.run(2 * 2 * lapMs);
         EXPECT_GE(race.laps(), 2);
-        fprintf(stderr, "laps %.2f in %.0f ms, worst %.1f\n", race.laps(), 4 * lapMs,
-                race.worstDistance());
         EXPECT_LE(race.worstDistance(), kRoadHalfWidth);
         EXPECT_FALSE(race.everReversed());
     }

@@ -1,6 +1,7 @@
 // The autopilot on the game's own tracks, in whole headless races from the countdown to the
 // results: with the slowest car it completes the first tier's race on every track, with the
-// fastest it wins the furious tier, and on the way it keeps to the road and never gets stuck.
+// fastest it wins the furious tier, and on the way it keeps to the road and never gets stuck
+// or lost.
 
 #include "race_fixture.h"
 
@@ -48,13 +49,14 @@ TEST_P(AutopilotOnTracks, CompletesTheRaceOnTheRoad) {
     const double twoLapsMs = 2 * loopLength() / (c.settle * 0.005);
     race()->setAutopilot(true);
 
-    int frames = 0, offRoad = 0, reversing = 0;
+    int frames = 0, offRoad = 0, reversing = 0, wayBack = 0;
     const double start = engine->now();
     while (!rules().raceOver && engine->now() - start < 3 * twoLapsMs) {
         engine->step();
         ++frames;
         offRoad += !rules().playerOnRoad;
         reversing += race()->car().flags.reverseGear;
+        wayBack += race()->autopilotFindingWayBack();
     }
     ASSERT_TRUE(rules().raceOver) << "not done after " << engine->now() - start << " ms";
     // Two laps in at most twice the loop at the settle speed, on the road nearly all the way.
@@ -62,6 +64,7 @@ TEST_P(AutopilotOnTracks, CompletesTheRaceOnTheRoad) {
     EXPECT_LT(engine->now() - start, 2 * twoLapsMs);
     EXPECT_LE(offRoad, frames / 10) << "frames off the road";
     EXPECT_EQ(reversing, 0) << "frames spent backing away";
+    EXPECT_EQ(wayBack, 0) << "frames spent finding the way back to the road";
     if (c.mustWin) {
         EXPECT_FALSE(rules().enemyFinished) << "the opponent won";
     }

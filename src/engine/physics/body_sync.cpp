@@ -6,6 +6,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace skidline::engine::physics {
@@ -25,8 +26,13 @@ constexpr float kRadiansPerDegree = b2_pi / 180;
 constexpr float kMaxDriveTravel = 0.99f * b2_maxTranslation;
 constexpr float kMaxDriveTurn = 0.99f * b2_maxRotation;
 
+// Where the body stands (metres): a static one where its fixtures were built.
+b2Vec2 placeOf(const BodyRecord& record) {
+    return record.isStatic ? record.place : record.body->GetPosition();
+}
+
 Offset offsetOf(const BodyRecord& record, const Origin& origin) {
-    const b2Vec2& place = record.body->GetPosition();
+    const b2Vec2 place = placeOf(record);
     return {record.object->x - (double(place.x) * kUnitsPerMetre + origin.x),
             record.object->y - (double(place.y) * kUnitsPerMetre + origin.y)};
 }
@@ -72,6 +78,23 @@ void drive(BodyRecord& record, b2Vec2 target, float turn) {
     body.SetAwake(true);
 }
 
+// The move the static bodies made together. Usually every one followed the camera to within
+// float rounding: when all lie within the tolerance of each other, any of them would pick all
+// of them, so their mean is what the vote would give, found in one pass.
+Offset sharedStaticMove(const std::vector<Offset>& offsets) {
+    if (offsets.empty()) return {};
+    Offset low = offsets.front(), high = low, sum;
+    for (const Offset& offset : offsets) {
+        low = {std::min(low.x, offset.x), std::min(low.y, offset.y)};
+        high = {std::max(high.x, offset.x), std::max(high.y, offset.y)};
+        sum = {sum.x + offset.x, sum.y + offset.y};
+    }
+    if (high.x - low.x > kFollowTolerance || high.y - low.y > kFollowTolerance)
+        return sharedTranslation(offsets, kFollowTolerance).value_or(Offset{});
+    const double n = static_cast<double>(offsets.size());
+    return {sum.x / n, sum.y / n};
+}
+
 }  // namespace
 
 b2Vec2 Origin::toPhysics(float contentX, float contentY) const {
@@ -79,31 +102,48 @@ b2Vec2 Origin::toPhysics(float contentX, float contentY) const {
             static_cast<float>((contentY - y) / kUnitsPerMetre)};
 }
 
-void BodySync::beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, Origin& origin) {
-    offsets_.clear();
+void BodySync::beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, Origin& origin,
+                          std::vector<const DisplayObject*>& gone) {
+    looks_.clear();
     staticOffsets_.clear();
+    movedStatics_.clear();
+    // One look at each object: is it still there, how far did it move, did it turn.
     for (const auto& record : bodies) {
-        offsets_.push_back(offsetOf(*record, origin));
-        if (record->isStatic) staticOffsets_.push_back(offsets_.back());
+        Look& look = looks_.emplace_back();
+        look.isStatic = record->isStatic;
+        if (record->owner.expired() || record->object->removed()) {
+            gone.push_back(record->object);
+            look.isGone = true;
+            continue;
+        }
+        look.offset = offsetOf(*record, origin);
+        look.isTurned = record->object->rotation != record->syncedRotation;
+        if (record->isStatic) staticOffsets_.push_back(look.offset);
     }
-    Offset shared = sharedTranslation(staticOffsets_, kFollowTolerance).value_or(Offset{});
+    Offset shared = sharedStaticMove(staticOffsets_);
     origin.x += shared.x;
     origin.y += shared.y;
 
     for (size_t i = 0; i < bodies.size(); ++i) {
+        const Look& look = looks_[i];
+        if (look.isGone) continue;
+        bool followed = std::abs(look.offset.x - shared.x) <= kFollowTolerance &&
+                        std::abs(look.offset.y - shared.y) <= kFollowTolerance;
+        // Most of a level: nothing to do, and nothing more to read.
+        if (look.isStatic && followed && !look.isTurned) continue;
+
         BodyRecord& record = *bodies[i];
-        record.driven = false;
-        record.rotationBefore = record.object->rotation;
-        record.angleBefore = record.body->GetAngle();
-        bool turned = record.object->rotation != record.syncedRotation;
-        bool followed = std::abs(offsets_[i].x - shared.x) <= kFollowTolerance &&
-                        std::abs(offsets_[i].y - shared.y) <= kFollowTolerance;
-        if (followed && !turned) continue;
+        if (!record.isStatic) {
+            record.driven = false;
+            record.rotationBefore = record.object->rotation;
+            record.angleBefore = record.body->GetAngle();
+        }
+        if (followed && !look.isTurned) continue;
 
         b2Vec2 target = origin.toPhysics(record.object->x, record.object->y);
-        float turn = turned ? turnOf(record) : 0;
+        float turn = look.isTurned ? turnOf(record) : 0;
         if (record.isStatic) {
-            record.body->SetTransform(target, record.body->GetAngle() + turn);
+            movedStatics_.push_back({&record, target, record.angle + turn});
         } else {
             drive(record, target, turn);
         }

@@ -27,14 +27,31 @@ struct Origin {
     b2Vec2 toPhysics(float contentX, float contentY) const;
 };
 
+// A static body that game code moved, and where it has to be built anew.
+struct StaticMove {
+    BodyRecord* record = nullptr;
+    b2Vec2 place;
+    float angle = 0;
+};
+
 class BodySync {
   public:
-    void beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, Origin& origin);
+    // Bodies whose objects are gone or removed are left alone and added to `gone`; static
+    // bodies that game code moved are left for the caller, in `movedStatics`.
+    void beforeStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, Origin& origin,
+                    std::vector<const DisplayObject*>& gone);
+    const std::vector<StaticMove>& movedStatics() const { return movedStatics_; }
     void afterStep(const std::vector<std::unique_ptr<BodyRecord>>& bodies, const Origin& origin);
 
   private:
     // Kept between steps only to save allocations.
-    std::vector<Offset> offsets_, staticOffsets_;
+    struct Look {
+        Offset offset;  // from where the body stands to where its object is
+        bool isStatic = false, isGone = false, isTurned = false;
+    };
+    std::vector<Look> looks_;  // one per body
+    std::vector<Offset> staticOffsets_;
+    std::vector<StaticMove> movedStatics_;
 };
 
 }  // namespace skidline::engine::physics

@@ -10,12 +10,8 @@ namespace skidline::engine::physics {
 
 namespace {
 
-BodyRecord& recordOf(b2Fixture* fixture) {
-    return *reinterpret_cast<BodyRecord*>(fixture->GetBody()->GetUserData().pointer);
-}
-
-int indexOf(b2Fixture* fixture) {
-    return static_cast<int>(fixture->GetUserData().pointer);
+const FixtureTag& tagOf(b2Fixture* fixture) {
+    return *reinterpret_cast<const FixtureTag*>(fixture->GetUserData().pointer);
 }
 
 }  // namespace
@@ -31,9 +27,9 @@ void ContactRecorder::EndContact(b2Contact* contact) {
 void ContactRecorder::count(b2Contact* contact, int change) {
     b2Fixture* fixtureA = contact->GetFixtureA();
     b2Fixture* fixtureB = contact->GetFixtureB();
-    BodyRecord& a = recordOf(fixtureA);
-    BodyRecord& b = recordOf(fixtureB);
-    Side sideA{a.id, indexOf(fixtureA)}, sideB{b.id, indexOf(fixtureB)};
+    const FixtureTag& tagA = tagOf(fixtureA);
+    const FixtureTag& tagB = tagOf(fixtureB);
+    Side sideA{tagA.record->id, tagA.index}, sideB{tagB.record->id, tagB.index};
     auto key = sideA < sideB ? std::pair{sideA, sideB} : std::pair{sideB, sideA};
 
     int& touching = touching_[key];
@@ -42,9 +38,25 @@ void ContactRecorder::count(b2Contact* contact, int change) {
     if (touching <= 0) touching_.erase(key);
     bool began = before == 0 && change > 0;
     bool ended = before == 1 && change < 0;
-    if (began || ended)
-        pending_.push_back({began ? ContactPhase::Began : ContactPhase::Ended, a.owner, b.owner,
-                            sideA.fixture, sideB.fixture});
+    if (!began && !ended) return;
+    PendingContact report{began ? ContactPhase::Began : ContactPhase::Ended, tagA.record->owner,
+                          tagB.record->owner, sideA.fixture, sideB.fixture};
+    if (ended && holding_) {
+        held_.emplace(key, std::move(report));
+    } else if (began && held_.erase(key) > 0) {
+        // Touching again after its fixtures were built anew: it never stopped.
+    } else {
+        pending_.push_back(std::move(report));
+    }
+}
+
+void ContactRecorder::holdEnds(bool hold) {
+    holding_ = hold;
+}
+
+void ContactRecorder::releaseHeldEnds() {
+    for (auto& [key, report] : held_) pending_.push_back(std::move(report));
+    held_.clear();
 }
 
 std::vector<PendingContact> ContactRecorder::take() {

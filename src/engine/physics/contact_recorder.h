@@ -25,6 +25,12 @@ class ContactRecorder : public b2ContactListener {
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
+    // While held, a contact that ends is kept back: a static body moved by game code has its
+    // fixtures built anew, and its contacts that begin again at once never ended. Those that
+    // did not begin again are released by `releaseHeldEnds`, after the step's last look.
+    void holdEnds(bool hold);
+    void releaseHeldEnds();
+
     // Reports recorded since the last call, oldest first.
     std::vector<PendingContact> take();
     bool empty() const { return pending_.empty(); }
@@ -40,6 +46,8 @@ class ContactRecorder : public b2ContactListener {
     // Touching Box2D fixture pairs per pair of described fixtures (lower side first).
     std::map<std::pair<Side, Side>, int> touching_;
     std::vector<PendingContact> pending_;
+    bool holding_ = false;
+    std::map<std::pair<Side, Side>, PendingContact> held_;
 };
 
 }  // namespace skidline::engine::physics

@@ -31,8 +31,11 @@ bool usableConvexPiece(const std::vector<b2Vec2>& corners) {
     return std::abs(twiceArea) * 0.5f > 10 * b2_epsilon;
 }
 
-b2Vec2 toPhysics(Point p) {
-    return {toMetres(p.x), toMetres(p.y)};
+// A point of the object's own frame (content units), in the body's frame.
+b2Vec2 toPhysics(Point p, const ShapeFrame& frame) {
+    b2Vec2 local{toMetres(p.x), toMetres(p.y)};
+    if (frame.place.x == 0 && frame.place.y == 0 && frame.angle == 0) return local;
+    return b2Mul(b2Transform(frame.place, b2Rot(frame.angle)), local);
 }
 
 b2FixtureDef fixtureDefFor(const FixtureDef& def, const FixtureContext& context) {
@@ -46,8 +49,12 @@ b2FixtureDef fixtureDefFor(const FixtureDef& def, const FixtureContext& context)
         fixture.filter.maskBits = def.filter->maskBits;
         fixture.filter.groupIndex = def.filter->groupIndex;
     }
-    fixture.userData.pointer = static_cast<uintptr_t>(context.index);
+    fixture.userData.pointer = reinterpret_cast<uintptr_t>(context.tag);
     return fixture;
+}
+
+void keep(b2Fixture* fixture, const FixtureContext& context) {
+    if (context.made) context.made->push_back(fixture);
 }
 
 // Convex pieces (content units, relative to the object's centre) of a polygon description.
@@ -64,18 +71,18 @@ std::vector<Outline> rectanglePiece(const ShapeFrame& frame) {
 }
 
 int addPolygons(b2Body& body, const std::vector<Outline>& pieces, const ShapeFrame& frame,
-                const b2FixtureDef& base) {
+                const b2FixtureDef& base, const FixtureContext& context) {
     int made = 0;
     for (const Outline& piece : pieces) {
         std::vector<b2Vec2> corners;
         for (Point p : piece)
-            corners.push_back(toPhysics({p.x + frame.centre.x, p.y + frame.centre.y}));
+            corners.push_back(toPhysics({p.x + frame.centre.x, p.y + frame.centre.y}, frame));
         if (!usableConvexPiece(corners)) continue;
         b2PolygonShape shape;
         shape.Set(corners.data(), static_cast<int32>(corners.size()));
         b2FixtureDef fixture = base;
         fixture.shape = &shape;
-        body.CreateFixture(&fixture);
+        keep(body.CreateFixture(&fixture), context);
         ++made;
     }
     return made;
@@ -103,21 +110,21 @@ bool buildFixture(b2Body& body, const FixtureDef& def, const ShapeFrame& frame,
         case ShapeKind::Circle:
             if (def.radius > 0 && std::isfinite(def.radius)) {
                 b2CircleShape circle;
-                circle.m_p = toPhysics(frame.centre);
+                circle.m_p = toPhysics(frame.centre, frame);
                 circle.m_radius = toMetres(def.radius);
                 base.shape = &circle;
-                body.CreateFixture(&base);
+                keep(body.CreateFixture(&base), context);
                 made = 1;
             }
             break;
         case ShapeKind::Rectangle:
-            made = addPolygons(body, rectanglePiece(frame), frame, base);
+            made = addPolygons(body, rectanglePiece(frame), frame, base, context);
             break;
         case ShapeKind::Polygon:
-            made = addPolygons(body, polygonPieces(def), frame, base);
+            made = addPolygons(body, polygonPieces(def), frame, base, context);
             break;
     }
-    if (made == 0) {
+    if (made == 0 && !context.isQuiet) {
         std::string_view name = context.objectName ? *context.objectName : std::string_view();
         log.say("physics: skipped {} fixture {} of \"{}\": it has no area", kindName(def.shape),
                 context.index + 1, name);

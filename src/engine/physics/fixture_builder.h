@@ -4,9 +4,13 @@
 #include "engine/physics/body_def.h"
 #include "engine/physics/polygon_split.h"
 
+#include <box2d/b2_math.h>
+
 #include <string>
+#include <vector>
 
 class b2Body;
+class b2Fixture;
 
 namespace skidline::engine {
 class Log;
@@ -20,12 +24,22 @@ struct ShapeFrame {
     Point centre;     // the object's centre
     float width = 0;  // the object's shown box, for rectangles
     float height = 0;
+    // Where the object stands in the body's frame (metres, radians): at its origin on a body
+    // of its own, at its place on the shared static body.
+    b2Vec2 place{0, 0};
+    float angle = 0;
 };
+
+struct FixtureTag;
 
 struct FixtureContext {
     int index = 0;             // the fixture's place in BodyDef::fixtures
     bool forceSensor = false;  // BodyDef::isSensor
     const std::string* objectName = nullptr;
+    FixtureTag* tag = nullptr;                // each Box2D fixture's user data
+    std::vector<b2Fixture*>* made = nullptr;  // the Box2D fixtures built, when given
+    // Building again at a new place: what cannot be built was said the first time.
+    bool isQuiet = false;
 };
 
 // Adds the fixture (several Box2D fixtures when a polygon has to be split). Returns false,

@@ -57,6 +57,11 @@ class World::Impl {
   public:
     explicit Impl(Log& log) : log_(log), world_(b2Vec2_zero) {
         world_.SetContactListener(&recorder_);
+        b2BodyDef shared;
+        shared.type = b2_staticBody;
+        staticBody_ = world_.CreateBody(&shared);
+        // Nothing here ever applies a force, so there are none to clear after a step.
+        world_.SetAutoClearForces(false);
     }
 
     void setGravity(float x, float y) {
@@ -83,32 +88,36 @@ class World::Impl {
         }
         forgetDeadRecordAt(object.get());
 
-        b2BodyDef bodyDef = bodyDefFor(*object, def, origin_);
-        b2Body* body = world_.CreateBody(&bodyDef);
-        ShapeFrame frame = shapeFrameOf(*object);
-        int built = 0;
-        for (size_t i = 0; i < def.fixtures.size(); ++i) {
-            FixtureContext context{static_cast<int>(i), def.isSensor, &object->name};
-            if (buildFixture(*body, def.fixtures[i], frame, context, log_)) ++built;
-        }
-        if (built == 0) {
-            world_.DestroyBody(body);
-            log_.say("physics: \"{}\" got no body: none of its fixtures could be built",
-                     object->name);
-            return false;
-        }
-
         auto record = std::make_unique<BodyRecord>();
-        record->id = nextId_++;
         record->object = object.get();
         record->owner = object;
-        record->body = body;
         record->isStatic = def.type == BodyType::Static;
         record->isBullet = def.isBullet;
         record->isFixedRotation = def.isFixedRotation || def.isMovedByPosition;
         record->isMovedByPosition = def.isMovedByPosition;
         record->syncedRotation = object->rotation;
-        body->GetUserData().pointer = reinterpret_cast<uintptr_t>(record.get());
+        for (size_t i = 0; i < def.fixtures.size(); ++i)
+            record->tags.push_back({record.get(), static_cast<int>(i)});
+
+        b2BodyDef bodyDef = bodyDefFor(*object, def, origin_);
+        ShapeFrame frame = shapeFrameOf(*object);
+        if (record->isStatic) {
+            record->body = staticBody_;
+            record->place = bodyDef.position;
+            record->angle = bodyDef.angle;
+            record->def = def;
+            record->frame = frame;
+        } else {
+            record->body = world_.CreateBody(&bodyDef);
+        }
+        if (buildFixtures(*record, def, frame, object->name) == 0) {
+            if (!record->isStatic) world_.DestroyBody(record->body);
+            log_.say("physics: \"{}\" got no body: none of its fixtures could be built",
+                     object->name);
+            return false;
+        }
+
+        record->id = nextId_++;
         byObject_[object.get()] = record.get();
         bodies_.push_back(std::move(record));
         return true;
@@ -120,7 +129,10 @@ class World::Impl {
         BodyRecord* record = found->second;
         byObject_.erase(found);
         // Box2D reports the end of every contact the body is in while destroying it.
-        world_.DestroyBody(record->body);
+        if (record->isStatic)
+            destroyFixtures(*record);
+        else
+            world_.DestroyBody(record->body);
         std::erase_if(bodies_, [record](const auto& held) { return held.get() == record; });
     }
 
@@ -139,13 +151,17 @@ class World::Impl {
     }
 
     void step() {
-        removeBodiesOfRemovedObjects();
         dispatch_.prune();
-        sync_.beforeStep(bodies_, origin_);
+        gone_.clear();
+        sync_.beforeStep(bodies_, origin_, gone_);
+        for (const DisplayObject* object : gone_) removeBody(object);
+        moveStatics(sync_.movedStatics());
         world_.Step(kStepSeconds, iterations_.velocity, iterations_.position);
-        // Box2D finds overlaps at the start of a step, before bodies move; a step of no time
-        // only looks again, so the reports tell of the places this frame shows.
-        world_.Step(0, iterations_.velocity, iterations_.position);
+        // Box2D finds overlaps at the start of a step, before bodies move; looking again now
+        // makes the reports tell of the places this frame shows. This is all a step of no
+        // time would do, without its walks over every body.
+        const_cast<b2ContactManager&>(world_.GetContactManager()).Collide();
+        recorder_.releaseHeldEnds();
         sync_.afterStep(bodies_, origin_);
         deliverContacts();
     }
@@ -153,12 +169,45 @@ class World::Impl {
     bool running = false;
 
   private:
-    void removeBodiesOfRemovedObjects() {
-        std::vector<const DisplayObject*> gone;
-        for (const auto& record : bodies_)
-            if (record->owner.expired() || record->object->removed())
-                gone.push_back(record->object);
-        for (const DisplayObject* object : gone) removeBody(object);
+    // The fixtures of `def` on the record's body (a static one's at its place on the shared
+    // body); how many descriptions gave one.
+    int buildFixtures(BodyRecord& record, const BodyDef& def, ShapeFrame frame,
+                      const std::string& name, bool isQuiet = false) {
+        if (record.isStatic) {
+            frame.place = record.place;
+            frame.angle = record.angle;
+        }
+        int built = 0;
+        for (size_t i = 0; i < def.fixtures.size(); ++i) {
+            FixtureContext context{.index = static_cast<int>(i),
+                                   .forceSensor = def.isSensor,
+                                   .objectName = &name,
+                                   .tag = &record.tags[i],
+                                   .made = &record.fixtures,
+                                   .isQuiet = isQuiet};
+            if (buildFixture(*record.body, def.fixtures[i], frame, context, log_)) ++built;
+        }
+        return built;
+    }
+
+    void destroyFixtures(BodyRecord& record) {
+        for (b2Fixture* fixture : record.fixtures) staticBody_->DestroyFixture(fixture);
+        record.fixtures.clear();
+    }
+
+    // A static body stands where its fixtures are: moved, it gets them anew at the new place.
+    // Its contacts that go on touching neither end nor begin again.
+    void moveStatics(const std::vector<StaticMove>& moves) {
+        if (moves.empty()) return;
+        recorder_.holdEnds(true);
+        for (const StaticMove& move : moves) {
+            BodyRecord& record = *move.record;
+            destroyFixtures(record);
+            record.place = move.place;
+            record.angle = move.angle;
+            buildFixtures(record, record.def, record.frame, record.object->name, true);
+        }
+        recorder_.holdEnds(false);
     }
 
     // A record whose object died unnoticed may share its address with a new object.
@@ -177,9 +226,11 @@ class World::Impl {
     ContactRecorder recorder_;
     ContactDispatch dispatch_;
     b2World world_;
+    b2Body* staticBody_ = nullptr;                     // holds the fixtures of every static body
     std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in the order they were added
     std::unordered_map<const DisplayObject*, BodyRecord*> byObject_;
     BodySync sync_;
+    std::vector<const DisplayObject*> gone_;  // kept between steps only to save allocations
     Origin origin_;
     Iterations iterations_;
     Gravity gravity_;  // as set, in content units

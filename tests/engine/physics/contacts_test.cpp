@@ -143,6 +143,45 @@ TEST_F(Contacts, BothObjectsAndTheWorldHearOfOneContact) {
                 ::testing::AnyOf("world: began player road", "world: began road player"));
 }
 
+// A static body that game code moves or turns by itself, while the parked player's car (its
+// outline spans x 273..325, y 237..358) waits: it touches from its new place on, and a
+// contact that holds through the move neither ends nor begins again.
+struct StaticMoveCase {
+    const char* name;
+    float x, width, height;       // the road piece, at y = 300
+    float movedX, turnedDegrees;  // where game code puts it
+    std::vector<std::string> reports;
+};
+
+class StaticMoved : public PhysicsFixture, public ::testing::WithParamInterface<StaticMoveCase> {};
+
+TEST_P(StaticMoved, TouchesFromItsNewPlace) {
+    const StaticMoveCase& c = GetParam();
+    auto road = box("road", c.x, 300, c.width, c.height);
+    ASSERT_TRUE(world.addBody(road, bodyFor(Role::Road)));
+    // Most of the level stays put, so the road piece moves on its own.
+    for (float x : {2000, 3000})
+        ASSERT_TRUE(world.addBody(box("rock", x, 2000, 50, 50), bodyFor(Role::Obstacle)));
+    auto car = playerCar(300, 300);
+    runFrames(1);
+    recordContactsOf(car);
+    road->x = c.movedX;
+    road->rotation = c.turnedDegrees;
+    runFrames(2);
+    EXPECT_THAT(reports, ::testing::ElementsAreArray(c.reports));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, StaticMoved,
+    ::testing::Values(StaticMoveCase{"NudgedStillUnder", 300, 200, 400, 330, 0, {}},
+                      StaticMoveCase{"MovedAway", 300, 200, 400, 700, 0, {"ended player road"}},
+                      StaticMoveCase{"MovedOnto", 700, 200, 400, 300, 0, {"began player road"}},
+                      // 400 x 200 across the car once turned.
+                      StaticMoveCase{"TurnedStillUnder", 300, 200, 400, 300, 90, {}},
+                      // x 400..440 beside the car; turned, x 220..620 and y 280..320.
+                      StaticMoveCase{"TurnedOnto", 420, 40, 400, 420, 90, {"began player road"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 enum class Removal { RemoveBody, RemoveObject };
 
 class RemovalWhileTouching : public PhysicsFixture,

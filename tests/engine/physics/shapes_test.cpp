@@ -126,6 +126,22 @@ TEST_P(BadFixtures, AreSkippedWithOneLineEach) {
     EXPECT_FALSE(world.hasBody(alone.get()));
     runFrames(2);
     EXPECT_EQ(world.bodyCount(), 1u);
+
+    // A static body built again where game code moves it says nothing more. (Two still ones
+    // keep its move its own.)
+    def.type = BodyType::Static;
+    def.fixtures = {GetParam().fixture, rectangle()};
+    auto moved = box("moved", 400, 800, 100, 100);
+    for (float x : {2000, 3000})
+        ASSERT_TRUE(
+            world.addBody(box("still", x, 2000, 50, 50), body(BodyType::Static, rectangle())));
+    EXPECT_TRUE(world.addBody(moved, def));
+    linesBefore = log.lines().size();
+    for (int frame = 0; frame < 3; ++frame) {
+        moved->x += 50;
+        runFrames(1);
+    }
+    EXPECT_EQ(log.lines().size(), linesBefore);
 }
 
 FixtureDef shaped(ShapeKind kind, std::vector<float> vertices, float radius = 0) {
