@@ -6,8 +6,17 @@ namespace {
 constexpr int kFirstMovedLayer = 1, kLastMovedLayer = 5;  // "relative" to "path"
 }
 
+std::vector<engine::DisplayObject*> cameraMovedObjects(tracks::Level& level) {
+    std::vector<engine::DisplayObject*> moved;
+    for (int index = kFirstMovedLayer; index <= kLastMovedLayer; ++index)
+        if (tracks::Layer* layer = level.layer(index))
+            for (auto& object : layer->objects) moved.push_back(object->shown.get());
+    return moved;
+}
+
 void centreCamera(const app::ScreenMetrics& screen, engine::DisplayObject& playerCar,
-                  engine::DisplayObject& backgroundGroup, tracks::Level& level) {
+                  engine::DisplayObject& backgroundGroup,
+                  const std::vector<engine::DisplayObject*>& moved) {
     const float dx = playerCar.x - screen.centerX;
     const float dy = playerCar.y - screen.centerY;
     if (dx == 0 && dy == 0) return;
@@ -15,13 +24,9 @@ void centreCamera(const app::ScreenMetrics& screen, engine::DisplayObject& playe
     playerCar.y = screen.centerY;
     backgroundGroup.x -= dx;
     backgroundGroup.y -= dy;
-    for (int index = kFirstMovedLayer; index <= kLastMovedLayer; ++index) {
-        tracks::Layer* layer = level.layer(index);
-        if (!layer) continue;
-        for (auto& object : layer->objects) {
-            object->shown->x -= dx;
-            object->shown->y -= dy;
-        }
+    for (engine::DisplayObject* object : moved) {
+        object->x -= dx;
+        object->y -= dy;
     }
 }
 

@@ -9,10 +9,18 @@
 #include "engine/display/display_object.h"
 #include "tracks/level.h"
 
+#include <vector>
+
 namespace skidline::race {
 
-// `centreCamera`: moves the car to (centerX, centerY) and the background and the level with it.
+// The objects of the layers the camera moves, gathered once for a race: the layers keep their
+// objects until the level is closed.
+std::vector<engine::DisplayObject*> cameraMovedObjects(tracks::Level& level);
+
+// `centreCamera`: moves the car to (centerX, centerY) and the background and the level's
+// `moved` objects with it.
 void centreCamera(const app::ScreenMetrics& screen, engine::DisplayObject& playerCar,
-                  engine::DisplayObject& backgroundGroup, tracks::Level& level);
+                  engine::DisplayObject& backgroundGroup,
+                  const std::vector<engine::DisplayObject*>& moved);
 
 }  // namespace skidline::race

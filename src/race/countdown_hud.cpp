@@ -56,7 +56,10 @@ void CountdownHud::update(const HudInputs& race) {
             engineVolume += dt * kEngineVolumePerMs;
         if (!race.engineRevving && engineVolume > kEngineIdleVolume)
             engineVolume -= dt * kEngineVolumePerMs;
-        game_.audio.setVolume(app::kEngineChannel, static_cast<float>(engineVolume));
+        // Most frames the volume has settled at its bound: nothing to tell the sound output.
+        const float volume = static_cast<float>(engineVolume);
+        if (game_.audio.volume(app::kEngineChannel) != volume)
+            game_.audio.setVolume(app::kEngineChannel, volume);
     }
 
     skidClock += dt;
@@ -73,8 +76,8 @@ void CountdownHud::update(const HudInputs& race) {
 
 void CountdownHud::laySkidMark(const engine::DisplayObject& car,
                                const engine::Group& backgroundGroup, engine::Group& skidMarks) {
-    auto texture = game_.engine.resources().image("Images/marks.png");
-    auto mark = engine::Image::make(texture);
+    if (!markTexture_) markTexture_ = game_.engine.resources().image("Images/marks.png");
+    auto mark = engine::Image::make(markTexture_);
     mark->setSize(mark->width(), kSkidMarkHeight);
     // Laid in the background's own coordinates, so it stays put as the camera moves the world.
     mark->x = car.x - backgroundGroup.x - skidMarks.x;
@@ -93,10 +96,10 @@ void CountdownHud::laySkidMark(const engine::DisplayObject& car,
 
 void CountdownHud::refreshHud(double playerSpeed) {
     const app::ScreenMetrics& m = game_.particles;
-    game_.text->displayText("v: " + text::numberText(shownSpeed(playerSpeed)) + " km/h", speedText_,
-                            m.screenLeft + 30, m.screenTop + 60, kHudScale);
-    game_.text->displayText("time: " + text::numberText(shownTime(raceTime)), timeText_,
-                            m.screenRight - 450, m.screenTop + 60, kHudScale);
+    game_.text->updateText("v: " + text::numberText(shownSpeed(playerSpeed)) + " km/h", speedText_,
+                           m.screenLeft + 30, m.screenTop + 60, kHudScale);
+    game_.text->updateText("time: " + text::numberText(shownTime(raceTime)), timeText_,
+                           m.screenRight - 450, m.screenTop + 60, kHudScale);
 }
 
 void CountdownHud::countdown(double frameDelta) {

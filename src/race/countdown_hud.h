@@ -65,6 +65,7 @@ class CountdownHud {
     app::Game& game_;
     bool shown_[4] = {};  // "3", "2", "1", "go!"
     text::GlyphList countdownText_, speedText_, timeText_;
+    std::shared_ptr<engine::Texture> markTexture_;  // looked up with the first mark
 };
 
 }  // namespace skidline::race

@@ -188,6 +188,8 @@ void RaceScene::buildPlayerCar() {
 }
 
 void RaceScene::findLevelObjects() {
+    path_ = level_->layer(keys::kLayerPath);
+    cameraMoved_ = cameraMovedObjects(*level_);
     enemyCar_ = level_->findLayerObject(keys::kLayerEnemy, keys::kOpponent);
     // The race moves both cars by position only: the opponent's body is made again from the
     // level's description as one that keeps no velocity of its own.
@@ -289,7 +291,7 @@ void RaceScene::installHandlers() {
             if (rules_->enemyFinishCount != crossings) progress_.enemyCrosses();
         });
     whileShown_ += engine.onFrame([this](const engine::FrameEvent&) {
-        centreCamera(game_.particles, *playerCar_, *backgroundGroup_, *level_);
+        centreCamera(game_.particles, *playerCar_, *backgroundGroup_, cameraMoved_);
     });
     whileShown_ +=
         engine.onFrame([this](const engine::FrameEvent&) { hud_.countdown(frameDelta_); });
@@ -360,13 +362,14 @@ void RaceScene::resetRace() {
     car_.reset(profile.ratingsOf(profile.chosen));
     opponent_ = OpponentDriver(game_.career.currentMission(), game_.edit.difficulty_modifier,
                                game_.edit.max_missions);
+    opponentTarget_ = {};
     hud_.reset();
     rules_->reset();
     progress_.start(waypointLoop(), {playerCar_->x, playerCar_->y}, enemyPlace());
     lapHud_.reset();
     guides_->reset();
-    if (tracks::Layer* path = level_->layer(keys::kLayerPath))
-        for (auto& waypoint : path->objects) waypoint->shown->alpha = 0;
+    if (path_)
+        for (auto& waypoint : path_->objects) waypoint->shown->alpha = 0;
     game_.gameState = app::RaceState::Waiting;
     timers_.after(CountdownHud::kArmingMs, [this] { hud_.arm(); });
 }
@@ -391,8 +394,8 @@ void RaceScene::drivePlayer() {
     if (game_.gameState != app::RaceState::Playing) return;
     Pose pose{playerCar_->x, playerCar_->y, playerCar_->rotation};
     if (autopilot_) {
-        const std::vector<Point> loop = waypointLoop();
-        autopilot_->drive(frameDelta_, pose, car_, loop, controls_);
+        collectWaypoints(waypoints_);
+        autopilot_->drive(frameDelta_, pose, car_, waypoints_, controls_);
     }
     DriveResult shown =
         car_.drive(frameDelta_, rules_->playerOnRoad, rules_->playerOnObstacle, pose);
@@ -404,10 +407,15 @@ void RaceScene::drivePlayer() {
 
 void RaceScene::driveOpponent() {
     if (game_.gameState != app::RaceState::Playing || !enemyCar_) return;
-    const tracks::Layer* path = level_->layer(keys::kLayerPath);
-    const int waypointCount = path ? static_cast<int>(path->objects.size()) : 0;
+    const int waypointCount = path_ ? static_cast<int>(path_->objects.size()) : 0;
+    // Looked up by name only when the opponent takes the next waypoint as its target.
+    if (opponentTarget_.number != opponent_.enemyTarget) {
+        opponentTarget_.number = opponent_.enemyTarget;
+        opponentTarget_.waypoint =
+            level_->findLayerObject(keys::kLayerPath, opponent_.targetName());
+    }
     std::optional<Point> waypoint;
-    if (auto target = level_->findLayerObject(keys::kLayerPath, opponent_.targetName()))
+    if (const tracks::LevelObject* target = opponentTarget_.waypoint.get())
         waypoint = Point{target->shown->x, target->shown->y};
     engine::DisplayObject& shown = *enemyCar_->shown;
     Pose pose{shown.x, shown.y, shown.rotation};
@@ -424,9 +432,8 @@ std::optional<Point> RaceScene::enemyPlace() const {
 }
 
 void RaceScene::followProgress() {
-    const tracks::Layer* path = level_->layer(keys::kLayerPath);
-    if (!path || path->objects.empty()) return;
-    const engine::DisplayObject& first = *path->objects.front()->shown;
+    if (!path_ || path_->objects.empty()) return;
+    const engine::DisplayObject& first = *path_->objects.front()->shown;
     progress_.follow({first.x, first.y}, {playerCar_->x, playerCar_->y}, enemyPlace());
 }
 
@@ -445,9 +452,8 @@ void RaceScene::showStanding() {
     const bool playing = game_.gameState == app::RaceState::Playing;
     const Point car{playerCar_->x, playerCar_->y};
     Point wayBack = car;
-    if (const tracks::Layer* path = level_->layer(keys::kLayerPath);
-        path && !path->objects.empty()) {
-        const engine::DisplayObject& first = *path->objects.front()->shown;
+    if (path_ && !path_->objects.empty()) {
+        const engine::DisplayObject& first = *path_->objects.front()->shown;
         const Point onLoop = progress_.loop().pointAt(progress_.player().along());
         wayBack = {first.x + onLoop.x, first.y + onLoop.y};
     }
@@ -462,10 +468,15 @@ void RaceScene::showStanding() {
 
 std::vector<Point> RaceScene::waypointLoop() const {
     std::vector<Point> loop;
-    if (const tracks::Layer* path = level_ ? level_->layer(keys::kLayerPath) : nullptr)
-        for (const auto& waypoint : path->objects)
-            loop.push_back({waypoint->shown->x, waypoint->shown->y});
+    collectWaypoints(loop);
     return loop;
+}
+
+void RaceScene::collectWaypoints(std::vector<Point>& loop) const {
+    loop.clear();
+    if (path_)
+        for (const auto& waypoint : path_->objects)
+            loop.push_back({waypoint->shown->x, waypoint->shown->y});
 }
 
 // ---- pausing and leaving -------------------------------------------------------------------
@@ -546,6 +557,9 @@ void RaceScene::destroy() {
     rules_.reset();
     guides_.reset();
     minimap_.reset();
+    path_ = nullptr;
+    cameraMoved_.clear();
+    opponentTarget_ = {};
     if (level_) level_->closeLevel();
     if (game_.myLevel == level_) game_.myLevel.reset();
     level_.reset();

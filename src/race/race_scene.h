@@ -94,6 +94,8 @@ class RaceScene : public engine::Scene {
     std::vector<ScreenBox> hudBoxes() const;
     void installHandlers();
     void installTouchAreas();
+    // The waypoints where they are now, into `loop`, whose room is kept from frame to frame.
+    void collectWaypoints(std::vector<Point>& loop) const;
 
     void frameClock(double now);
     void drivePlayer();
@@ -110,6 +112,8 @@ class RaceScene : public engine::Scene {
     app::Game& game_;
     SceneTimers timers_;
     std::shared_ptr<tracks::Level> level_;
+    const tracks::Layer* path_ = nullptr;              // the level's waypoints, while it is open
+    std::vector<engine::DisplayObject*> cameraMoved_;  // while the level is open
 
     engine::GroupPtr backgroundGroup_;
     // The skid marks, in a group of their own at the top of backgroundGroup: a mark comes and
@@ -127,6 +131,12 @@ class RaceScene : public engine::Scene {
     // Per control (by Control), the touch that holds it now; 0 for none.
     std::array<int, 3> controlTouch_{};
     OpponentDriver opponent_{1, 1, 5};
+    // The waypoint the opponent heads for, found once per target number.
+    struct OpponentTarget {
+        int number = -1;  // none yet
+        tracks::LevelObjectPtr waypoint;
+    } opponentTarget_;
+    std::vector<Point> waypoints_;  // for the autopilot, refilled every frame
     CountdownHud hud_;
     std::unique_ptr<RaceRules> rules_;
     RaceProgress progress_;

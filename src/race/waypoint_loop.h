@@ -52,8 +52,9 @@ class WaypointLoop {
     Span spanAt(double along) const;
 
     Point origin_;
-    std::vector<Point> points_;   // relative to the first waypoint
-    std::vector<double> starts_;  // distance along the loop where each segment begins
+    std::vector<Point> points_;    // relative to the first waypoint
+    std::vector<double> starts_;   // distance along the loop where each segment begins
+    std::vector<double> lengths_;  // of each segment
     double length_ = 0;
 };
 

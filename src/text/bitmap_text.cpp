@@ -13,6 +13,12 @@ constexpr float kPitch = 50;
 constexpr float kLeastScale = 0;
 constexpr float kGreatestScale = 10;
 
+// Whether the record's glyph is that one, without taking a reference to it.
+bool sameGlyph(const std::weak_ptr<engine::Image>& kept,
+               const std::shared_ptr<engine::Image>& glyph) {
+    return !kept.owner_before(glyph) && !glyph.owner_before(kept);
+}
+
 bool gone(const std::weak_ptr<engine::Image>& glyph) {
     auto object = glyph.lock();
     return !object || object->removed();
@@ -29,39 +35,105 @@ void BitmapText::displayText(std::string_view text, GlyphList& glyphs, float x, 
     glyphs.clear();
     forgetGone();
 
-    const float n = static_cast<float>(text.size());
-    const float p = kPitch * scale;
-    const bool scaleGlyphs = scale > kLeastScale && scale < kGreatestScale;
-    Shown shown{std::string(text), x, y, parent, parent != nullptr, {}};
+    const Layout layout{x, y, scale, align, mode};
+    Shown shown{std::string(text), layout, parent, parent != nullptr, {}};
     for (size_t index = 0; index < text.size(); ++index) {
-        const int position = static_cast<int>(index) + 1;
-        auto glyph = makeGlyph(text[index]);
+        auto glyph = placeGlyph(text[index], index, text.size(), layout, parent);
         glyphs.push_back(glyph);
         shown.glyphs.push_back(glyph);
-
-        glyph->y = y;
-        glyph->alpha = 0;
-        if (parent)
-            parent->insert(glyph);
-        else
-            engine_.stage().insert(glyph);
-        if (scaleGlyphs) glyph->xScale = glyph->yScale = scale;
-
-        const float i = static_cast<float>(position);
-        switch (align) {
-            case Align::Left:
-                glyph->x = x + i * p - p / 2;
-                break;
-            case Align::Center:
-                glyph->x = x + i * p - n * p / 2 - p / 2;
-                break;
-            case Align::Right:
-                glyph->x = x + i * p - n * p - p / 2;
-                break;
-        }
-        animateGlyph(engine_.animator(), glyph, position, scale, mode);
     }
     if (!shown.glyphs.empty()) shown_.push_back(std::move(shown));
+}
+
+void BitmapText::updateText(std::string_view text, GlyphList& glyphs, float x, float y,
+                            float scale) {
+    Shown* shown = stillShown(glyphs);
+    const Layout layout{x, y, scale, Align::Left, Animation::Still};
+    if (text.empty() || !shown || shown->layout.x != x || shown->layout.y != y ||
+        shown->layout.scale != scale || shown->layout.align != Align::Left ||
+        shown->layout.mode != Animation::Still) {
+        displayText(text, glyphs, x, y, scale);
+        return;
+    }
+    // Left-aligned, a glyph's place depends on its index alone, whatever the length.
+    for (size_t index = text.size(); index < glyphs.size(); ++index) glyphs[index]->removeSelf();
+    glyphs.resize(text.size());
+    engine::Group& root = engine_.stage().root();
+    auto stackingIndexOf = [&root](const engine::ObjectPtr& object) {
+        const auto& children = root.children();
+        return static_cast<size_t>(std::find(children.begin(), children.end(), object) -
+                                   children.begin());
+    };
+    for (size_t index = 0; index < text.size(); ++index) {
+        if (glyphs[index] && text[index] == shown->text[index]) continue;
+        auto glyph = placeGlyph(text[index], index, text.size(), layout, nullptr);
+        // Stacked where the glyph it replaces stood, or just above the one before it, so the
+        // row keeps standing together.
+        if (glyphs[index]) {
+            root.insert(stackingIndexOf(glyphs[index]), glyph);
+            glyphs[index]->removeSelf();
+        } else if (index > 0) {
+            root.insert(stackingIndexOf(glyphs[index - 1]) + 1, glyph);
+        }
+        glyphs[index] = glyph;
+        if (index < shown->glyphs.size())
+            shown->glyphs[index] = glyph;
+        else
+            shown->glyphs.push_back(glyph);
+    }
+    shown->glyphs.resize(text.size());
+    shown->text = text;
+    // On top, and listed last, as a text shown afresh.
+    engine_.stage().root().rowToFront(glyphs);
+    const auto record = shown_.begin() + (shown - shown_.data());
+    std::rotate(record, record + 1, shown_.end());
+}
+
+std::shared_ptr<engine::Image> BitmapText::placeGlyph(char character, size_t index, size_t length,
+                                                      const Layout& layout,
+                                                      const engine::GroupPtr& parent) {
+    const float n = static_cast<float>(length);
+    const float p = kPitch * layout.scale;
+    const bool scaleGlyphs = layout.scale > kLeastScale && layout.scale < kGreatestScale;
+    const int position = static_cast<int>(index) + 1;
+    auto glyph = makeGlyph(character);
+    glyph->y = layout.y;
+    glyph->alpha = 0;
+    if (parent)
+        parent->insert(glyph);
+    else
+        engine_.stage().insert(glyph);
+    if (scaleGlyphs) glyph->xScale = glyph->yScale = layout.scale;
+
+    const float i = static_cast<float>(position);
+    switch (layout.align) {
+        case Align::Left:
+            glyph->x = layout.x + i * p - p / 2;
+            break;
+        case Align::Center:
+            glyph->x = layout.x + i * p - n * p / 2 - p / 2;
+            break;
+        case Align::Right:
+            glyph->x = layout.x + i * p - n * p - p / 2;
+            break;
+    }
+    animateGlyph(engine_.animator(), glyph, position, layout.scale, layout.mode);
+    return glyph;
+}
+
+BitmapText::Shown* BitmapText::stillShown(const GlyphList& glyphs) {
+    if (glyphs.empty()) return nullptr;
+    const engine::DisplayObject* root = engine_.stage().rootPtr().get();
+    for (const auto& glyph : glyphs)
+        if (!glyph || glyph->removed() || glyph->parent() != root) return nullptr;
+    for (Shown& shown : shown_) {
+        if (shown.hasParent || shown.glyphs.size() != glyphs.size()) continue;
+        if (!sameGlyph(shown.glyphs.front(), glyphs.front())) continue;
+        for (size_t i = 0; i < glyphs.size(); ++i)
+            if (!sameGlyph(shown.glyphs[i], glyphs[i])) return nullptr;
+        return &shown;
+    }
+    return nullptr;
 }
 
 void BitmapText::removeText(GlyphList& glyphs) {
@@ -74,12 +146,18 @@ std::vector<ShownText> BitmapText::shownTexts() {
     std::vector<ShownText> texts;
     for (const Shown& shown : shown_) {
         if (!onScreen(shown)) continue;
-        ShownText text{shown.text, shown.x, shown.y};
+        ShownText text{shown.text, shown.layout.x, shown.layout.y};
         if (auto parent = shown.parent.lock())
-            parent->localToContent(shown.x, shown.y, text.x, text.y);
+            parent->localToContent(shown.layout.x, shown.layout.y, text.x, text.y);
         texts.push_back(std::move(text));
     }
     return texts;
+}
+
+bool BitmapText::shows(std::string_view text) const {
+    for (const Shown& shown : shown_)
+        if (shown.text == text && onScreen(shown)) return true;
+    return false;
 }
 
 std::shared_ptr<engine::Image> BitmapText::makeGlyph(char character) {

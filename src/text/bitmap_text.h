@@ -46,6 +46,12 @@ class BitmapText {
                      const engine::GroupPtr& parent = nullptr, Align align = Align::Left,
                      Animation mode = Animation::Still);
 
+    // A text that changes often in place, as a counter does: shows `text` still and
+    // left-aligned on top of everything, exactly as displayText would, but when `glyphs` holds
+    // a text shown this way at the same place and scale, only the glyphs of characters that
+    // changed are made anew. The glyphs of the list must be left as they were shown.
+    void updateText(std::string_view text, GlyphList& glyphs, float x, float y, float scale = 1);
+
     // Takes every glyph of the list off the screen. The list stays the caller's, to be shown
     // into again.
     void removeText(GlyphList& glyphs);
@@ -53,16 +59,32 @@ class BitmapText {
     // The texts on screen: a text counts while any of its glyphs is still shown (not removed,
     // and every group above it visible). Oldest first.
     std::vector<ShownText> shownTexts();
+    // Whether a text showing exactly `text` is among them.
+    bool shows(std::string_view text) const;
 
   private:
+    // How a text was laid out, as displayText was asked.
+    struct Layout {
+        float x = 0, y = 0;  // in the parent's coordinates
+        float scale = 1;
+        Align align = Align::Left;
+        Animation mode = Animation::Still;
+    };
     struct Shown {
         std::string text;
-        float x = 0, y = 0;  // in the parent's coordinates
+        Layout layout;
         std::weak_ptr<engine::Group> parent;
         bool hasParent = false;
         std::vector<std::weak_ptr<engine::Image>> glyphs;
     };
 
+    // The glyph of the character at `index` of a text of `length` characters, placed and
+    // started as `layout` says.
+    std::shared_ptr<engine::Image> placeGlyph(char character, size_t index, size_t length,
+                                              const Layout& layout, const engine::GroupPtr& parent);
+    // The record of what `glyphs` shows on top of everything, when its glyphs are all still
+    // shown as they were made; nullptr otherwise.
+    Shown* stillShown(const GlyphList& glyphs);
     std::shared_ptr<engine::Image> makeGlyph(char character);
     const std::shared_ptr<engine::Texture>& glyphTexture(char character);
     void forgetGone();

@@ -34,6 +34,9 @@ void registerHarnessHooks(BitmapText& text, engine::harness::Harness& harness) {
         collectEngineTexts(engine.stage().root(), texts);
         return texts;
     });
+    harness.setTextFinder([&text, &engine](const std::string& wanted) {
+        return text.shows(wanted) || engine::harness::engineShowsText(engine.stage(), wanted);
+    });
 }
 
 }  // namespace skidline::text

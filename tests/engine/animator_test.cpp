@@ -163,6 +163,32 @@ TEST_F(AnimatorTest, CancellingFromInsideACallbackTakesEffectAtOnce) {
     EXPECT_THAT(said, ElementsAre("first", "short tween"));
 }
 
+// A completion sees its own tween and any it cancelled as no longer running, and may start
+// many more (they wait a frame, as ever).
+TEST_F(AnimatorTest, ACompletionSeesTheTweensAsTheyNowStand) {
+    TweenId first = 0, second = 0, third = 0;
+    std::vector<TweenId> started;
+    float alphaAtCancel = 0;
+    first = animator().to(box, {.time = 50, .y = 5, .onComplete = [&] {
+                                    EXPECT_FALSE(animator().running(first));
+                                    animator().cancel(third);
+                                    alphaAtCancel = box->alpha;
+                                    EXPECT_FALSE(animator().running(third));
+                                    EXPECT_TRUE(animator().running(second));
+                                    EXPECT_EQ(animator().tweenCount(), 1u);
+                                    for (int i = 0; i < 100; ++i)
+                                        started.push_back(animator().to(box, {.time = 1000}));
+                                    EXPECT_EQ(animator().tweenCount(), 101u);
+                                }});
+    second = animator().to(box, {.time = 500, .x = 5, .onComplete = say("second")});
+    third = animator().to(box, {.time = 500, .alpha = 0.5f, .onComplete = say("third")});
+    runFrames(40);
+    EXPECT_THAT(said, ElementsAre("second"));
+    EXPECT_EQ(animator().tweenCount(), 100u);
+    for (TweenId id : started) EXPECT_TRUE(animator().running(id));
+    EXPECT_FLOAT_EQ(box->alpha, alphaAtCancel) << "the cancelled tween moved nothing more";
+}
+
 TEST_F(AnimatorTest, TweenOfARemovedObjectIsDroppedWithoutCompleting) {
     animator().to(box, {.time = 100, .x = 100, .onComplete = say("done")});
     runFrames(3);

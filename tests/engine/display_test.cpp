@@ -163,6 +163,46 @@ TEST(DisplayStacking, ObjectsAtListsTopmostFirstAndFollowsRestacking) {
     EXPECT_EQ(stage.root().children().back(), stage.overlayLayer());
 }
 
+// A row brought to the front stacks as toFront() on each of its members in turn stacks it,
+// together or scattered, below a child kept on top or without one.
+TEST(DisplayStacking, ARowComesToTheFrontAsEachOfItsMembersWould) {
+    struct Case {
+        const char* how;
+        std::vector<int> row;  // indexes of the children, in the row's order
+        bool keptOnTop;
+    };
+    for (const Case& c :
+         {Case{"together", {1, 2, 3}, true}, Case{"together", {1, 2, 3}, false},
+          Case{"already in front", {3, 4}, true}, Case{"already in front", {4, 5}, false},
+          Case{"scattered", {0, 2, 4}, true}, Case{"out of order", {2, 1}, true},
+          Case{"the kept one among them", {4, 5}, true}}) {
+        auto made = [&c](std::vector<ObjectPtr>& children) {
+            auto group = Group::make();
+            for (int i = 0; i < 6; ++i) {
+                children.push_back(Rect::make(1, 1));
+                children.back()->name = std::to_string(i);
+                group->insert(children.back());
+            }
+            if (c.keptOnTop) group->keepOnTop(children[5]);
+            return group;
+        };
+        std::vector<ObjectPtr> each, together;
+        auto byEach = made(each), byRow = made(together);
+        std::vector<ObjectPtr> row;
+        for (int i : c.row) {
+            each[static_cast<size_t>(i)]->toFront();
+            row.push_back(together[static_cast<size_t>(i)]);
+        }
+        byRow->rowToFront(row);
+        auto names = [](const Group& group) {
+            std::string order;
+            for (const auto& child : group.children()) order += child->name;
+            return order;
+        };
+        EXPECT_EQ(names(*byRow), names(*byEach)) << c.how << (c.keptOnTop ? ", kept on top" : "");
+    }
+}
+
 TEST(DisplayRemoval, RemovingIsHarmlessTwiceAndReachesEveryDescendant) {
     Stage stage;
     auto outer = Group::make(), inner = Group::make();

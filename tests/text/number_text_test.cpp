@@ -29,6 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{0.1 + 0.2, "0.3"},  // 0.30000000000000004 to fourteen digits
                       NumberCase{1.0 / 3, "0.33333333333333"}, NumberCase{2.5e-5, "2.5e-05"},
                       NumberCase{99999999999999, "99999999999999"},  // fourteen nines still fit
+                      NumberCase{-99999999999999, "-99999999999999"}, NumberCase{1e14, "1e+14"},
                       NumberCase{123456789012346, "1.2345678901235e+14"}, NumberCase{1e15, "1e+15"},
                       // The HUD's time in seconds with one cut decimal.
                       NumberCase{123.0 / 10, "12.3"}, NumberCase{120.0 / 10, "12"}));

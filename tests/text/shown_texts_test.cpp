@@ -8,6 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+
 namespace skidline::text {
 namespace {
 
@@ -83,6 +86,46 @@ TEST_F(TextFixture, HarnessSeesBitmapTextsAndTheEngineTexts) {
 
     text->removeText(best);
     EXPECT_FALSE(harness.holds({{"text", "best: 41.2"}}));
+}
+
+// The "text" condition finds a text exactly when the dump lists it, whatever hides it.
+TEST_F(TextFixture, TheTextConditionSeesWhatTheDumpLists) {
+    engine::ui::Dialogs dialogs(*engine);
+    engine::harness::Harness harness(*engine, dialogs);
+    registerHarnessHooks(*text, harness);
+    auto screen = engine::Group::make();
+    engine->stage().insert(screen);
+    GlyphList inScreen, onTop, gone;
+    text->displayText("lap 1/2", inScreen, 100, 100, 0.7f, screen);
+    text->displayText("1st", onTop, 100, 200, 0.7f);
+    text->displayText("you win!", gone, 100, 300);
+    text->removeText(gone);
+    engine::ui::TextLayout layout(engine->resources(), "cartoon", 30);
+    auto label = layout.makeText("RESUME", {1, 1, 1, 1});
+    screen->insert(label);
+
+    auto listed = [&](const std::string& wanted) {
+        const engine::harness::Json dump = harness.dump("now");
+        for (const auto& shown : dump["texts"])
+            if (shown["text"] == wanted) return true;
+        return false;
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> change;
+    };
+    for (const Case& c :
+         {Case{"as shown", [] {}}, Case{"label faded out", [&] { label->alpha = 0; }},
+          Case{"screen hidden", [&] { screen->isVisible = false; }},
+          Case{"screen back", [&] { screen->isVisible = true; }},
+          Case{"one glyph gone", [&] { onTop[0]->removeSelf(); }},
+          Case{"screen removed", [&] { screen->removeSelf(); }}}) {
+        c.change();
+        for (const char* wanted : {"lap 1/2", "1st", "you win!", "RESUME", "lap 1"})
+            EXPECT_EQ(harness.holds({{"text", wanted}}), listed(wanted)) << c.how << ": " << wanted;
+    }
+    EXPECT_TRUE(harness.holds({{"text", "1st"}})) << "one glyph of it is still shown";
+    EXPECT_FALSE(harness.holds({{"text", "lap 1/2"}}));
 }
 
 }  // namespace

@@ -51,19 +51,25 @@ TweenId Animator::to(const ObjectPtr& object, TweenParams params) {
 void Animator::cancel(TweenId id) {
     for (auto& t : tweens_)
         if (t->id == id) t->alive = false;
-    std::erase_if(tweens_, [](auto& t) { return !t->alive; });
+    sweepTweens();
 }
 
 void Animator::cancelAll(const DisplayObject* object) {
     for (auto& t : tweens_)
         if (t->target == object) t->alive = false;
-    std::erase_if(tweens_, [](auto& t) { return !t->alive; });
+    sweepTweens();
+}
+
+void Animator::sweepTweens() {
+    // While an update walks the list, the ended ones wait for it to finish.
+    if (updating_ == 0) std::erase_if(tweens_, [](auto& t) { return !t->alive; });
 }
 
 bool Animator::running(TweenId id) const {
     return std::any_of(tweens_.begin(), tweens_.end(), [id](auto& t) {
+        if (t->id != id || !t->alive) return false;
         auto object = t->object.lock();
-        return t->id == id && object && !object->removed();
+        return object && !object->removed();
     });
 }
 
@@ -88,6 +94,7 @@ bool Animator::pending(TimerId id) const {
 
 size_t Animator::tweenCount() const {
     return std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) {
+        if (!t->alive) return false;
         auto object = t->object.lock();
         return object && !object->removed();
     });
@@ -108,13 +115,19 @@ void addTrack(std::vector<Track>& tracks, DisplayObject& object, float DisplayOb
 
 void Animator::update(double now) {
     now_ = now;
-    // Only what exists now takes part; anything started by a callback below waits a frame.
-    auto tweens = tweens_;
+    // Only what exists now takes part; anything started by a callback below is appended and
+    // waits a frame. Nothing leaves the list until this update is done.
+    ++updating_;
+    const size_t existing = tweens_.size();
 
-    std::vector<std::shared_ptr<Timer>> due;
+    // The list's room is kept from frame to frame (a callback that updates again gets its own).
+    auto due = std::move(dueTimers_);
+    due.clear();
     for (auto& t : timers_)
         if (t->due <= now + kTimeTolerance) due.push_back(t);
-    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
+    // Most frames have no timer due, or one; a sort would still take a buffer.
+    if (due.size() > 1)
+        std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
     for (auto& timer : due) {
         if (!timer->alive) continue;  // cancelled by an earlier callback
         timer->alive = false;
@@ -123,7 +136,10 @@ void Animator::update(double now) {
         if (callback) callback();
     }
 
-    for (auto& tween : tweens) {
+    for (size_t i = 0; i < existing; ++i) {
+        // Stays while this update runs, even when a callback cancels it or starts tweens that
+        // move the list.
+        Tween* tween = tweens_[i].get();
         if (!tween->alive) continue;
         auto object = tween->object.lock();
         if (!object || object->removed()) {
@@ -151,11 +167,13 @@ void Animator::update(double now) {
         if (done) {
             tween->alive = false;
             auto onComplete = std::move(tween->params.onComplete);
-            std::erase_if(tweens_, [](auto& t) { return !t->alive; });
             if (onComplete) onComplete();
         }
     }
-    std::erase_if(tweens_, [](auto& t) { return !t->alive; });
+    --updating_;
+    sweepTweens();
+    due.clear();
+    dueTimers_ = std::move(due);
 }
 
 }  // namespace skidline::engine

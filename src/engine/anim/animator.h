@@ -58,6 +58,11 @@ class Animator {
     struct Timer;
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::vector<std::shared_ptr<Timer>> timers_;
+    // Drops the ended tweens, unless an update is walking the list.
+    void sweepTweens();
+    // The timers one update fires, kept between frames for its room only.
+    std::vector<std::shared_ptr<Timer>> dueTimers_;
+    int updating_ = 0;  // updates under way
     unsigned long nextId_ = 0;
     double now_ = 0;
 };

@@ -163,15 +163,14 @@ Subscription DisplayObject::onTap(std::function<bool(const TapEvent&)> handler) 
 
 bool DisplayObject::dispatchTouch(const TouchEvent& e) {
     if (removed_) return false;
-    // A handler may remove this object (and drop the list) mid-dispatch; hold the list.
-    auto handlers = touchHandlers_;
-    return handlers.dispatch([&](auto& handler) { return !removed_ && handler(e); });
+    // A handler may remove this object (and drop the list) mid-dispatch: the dispatch holds
+    // the list's block and ends once the list has let it go.
+    return touchHandlers_.dispatch([&](auto& handler) { return !removed_ && handler(e); });
 }
 
 bool DisplayObject::dispatchTap(const TapEvent& e) {
     if (removed_) return false;
-    auto handlers = tapHandlers_;
-    return handlers.dispatch([&](auto& handler) { return !removed_ && handler(e); });
+    return tapHandlers_.dispatch([&](auto& handler) { return !removed_ && handler(e); });
 }
 
 // ---- Group ---------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/input/input_events.h"
 #include "engine/subscription.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,6 +132,13 @@ class Group : public DisplayObject {
 
     // Keeps one child above all its siblings: inserts and toFront() stop just below it.
     void keepOnTop(const ObjectPtr& child);
+    // Brings a row of children to the front in its own order, as toFront() on each in turn
+    // would; a row standing together moves in one go.
+    template <typename Row>
+    void rowToFront(const Row& row) {
+        if (!rowTogetherToFront(row.data(), row.size()))
+            for (const auto& object : row) object->toFront();
+    }
 
     // Whether any text object lies in this group or below it, so a search for shown texts
     // can pass over a whole world of images.
@@ -139,6 +147,10 @@ class Group : public DisplayObject {
   private:
     friend class DisplayObject;
     size_t topLimit() const;  // the highest index a newcomer or toFront() may take
+    // Moves the row to the front when it stands together in order below the limit; false
+    // (nothing moved) when it does not.
+    template <typename Object>
+    bool rowTogetherToFront(const std::shared_ptr<Object>* row, size_t count);
     // Adds `delta` to the text count of this group and every group above it.
     void countTexts(long delta);
     static long textsIn(const DisplayObject& object);
@@ -148,6 +160,19 @@ class Group : public DisplayObject {
 };
 
 using GroupPtr = std::shared_ptr<Group>;
+
+template <typename Object>
+bool Group::rowTogetherToFront(const std::shared_ptr<Object>* row, size_t count) {
+    if (count == 0) return true;
+    const auto first = std::find(children_.begin(), children_.end(), row[0]);
+    if (first == children_.end() || first->get() == keptOnTop_) return false;
+    const auto front = children_.begin() + static_cast<long>(topLimit());
+    if (first > front || front - first < static_cast<long>(count)) return false;
+    for (size_t i = 1; i < count; ++i)
+        if (first[static_cast<long>(i)] != row[i]) return false;
+    std::rotate(first, first + static_cast<long>(count), front);
+    return true;
+}
 
 class Image : public DisplayObject {
   public:

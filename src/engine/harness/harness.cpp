@@ -75,7 +75,21 @@ void collectTexts(const DisplayObject& object, std::vector<ShownText>& out) {
     }
 }
 
+bool showsText(const DisplayObject& object, const std::string& wanted) {
+    if (!object.isVisible || object.alpha <= 0) return false;
+    if (object.kind() == ObjectKind::Text) return static_cast<const Text&>(object).text() == wanted;
+    if (object.kind() != ObjectKind::Group || !static_cast<const Group&>(object).holdsText())
+        return false;
+    for (const auto& child : static_cast<const Group&>(object).children())
+        if (showsText(*child, wanted)) return true;
+    return false;
+}
+
 }  // namespace
+
+bool engineShowsText(const Stage& stage, const std::string& text) {
+    return showsText(*stage.rootPtr(), text);
+}
 
 Harness::Harness(Engine& engine, ui::Dialogs& dialogs) : engine_(engine), dialogs_(dialogs) {
     addBuiltInSteps();
@@ -85,6 +99,7 @@ Harness::Harness(Engine& engine, ui::Dialogs& dialogs) : engine_(engine), dialog
         collectTexts(engine_.stage().root(), texts);
         return texts;
     };
+    findText_ = [this](const std::string& text) { return engineShowsText(engine_.stage(), text); };
 }
 
 void Harness::addCondition(std::string name, std::function<bool(const Json&)> holds) {
@@ -101,6 +116,10 @@ void Harness::addStep(std::string name, std::function<StepResult(const Json&)> r
 
 void Harness::setTextsProvider(std::function<std::vector<ShownText>()> provider) {
     texts_ = std::move(provider);
+}
+
+void Harness::setTextFinder(std::function<bool(const std::string&)> finder) {
+    findText_ = std::move(finder);
 }
 
 void Harness::addBuiltInSteps() {
@@ -190,9 +209,7 @@ void Harness::addBuiltInConditions() {
         return v.is_null() ? !open : open && open->title == v;
     };
     conditions_["text"] = [this](const Json& v) {
-        for (const ShownText& shown : shownTexts())
-            if (shown.text == v) return true;
-        return false;
+        return findText_ && findText_(v.get_ref<const std::string&>());
     };
     conditions_["log"] = [this](const Json& v) {
         return engine_.log().contains(v.get<std::string>());
@@ -308,8 +325,11 @@ StepResult Harness::wait(double ms) {
 
 StepResult Harness::runUntil(const Json& condition, double within) {
     const double start = engine_.now();
+    // The step was checked before it ran: the condition is known and well formed.
+    const auto entry = condition.begin();
+    const auto& holdsNow = conditions_.at(entry.key());
     for (;;) {
-        if (holds(condition)) return StepResult::passed();
+        if (holdsNow(entry.value())) return StepResult::passed();
         if (engine_.now() - start >= within - kTimeSlack) break;
         engine_.step();
     }

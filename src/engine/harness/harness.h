@@ -51,6 +51,9 @@ struct StepResult {
     static StepResult failed(std::string why) { return {false, std::move(why)}; }
 };
 
+// Whether one of the engine's own text objects, visible on screen, shows exactly `text`.
+bool engineShowsText(const Stage& stage, const std::string& text);
+
 class Harness {
   public:
     Harness(Engine& engine, ui::Dialogs& dialogs);
@@ -64,6 +67,9 @@ class Harness {
     // What the `texts` of a dump and the "text" condition see. By default: the engine's
     // own text objects that are visible on screen.
     void setTextsProvider(std::function<std::vector<ShownText>()> provider);
+    // Whether a text showing exactly the string is on screen, as the texts provider would list
+    // it, without listing them all: a step waiting on a text asks every frame.
+    void setTextFinder(std::function<bool(const std::string&)> finder);
 
     // Checks every step first (a bad one gives kBadScript and runs nothing), then runs them
     // in order, stopping at the first that fails (kStepFailed). Problems are console lines
@@ -102,6 +108,7 @@ class Harness {
     std::map<std::string, std::function<bool(const Json&)>> conditions_;
     std::map<std::string, std::function<Json()>> sections_;
     std::function<std::vector<ShownText>()> texts_;
+    std::function<bool(const std::string&)> findText_;
     std::ostream* trace_ = nullptr;  // while run() is going
 };
 

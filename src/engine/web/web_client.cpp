@@ -145,7 +145,8 @@ void WebClient::collectEnded() {
 }
 
 void WebClient::update(double) {
-    if (multi_) collectEnded();
+    // With nothing under way curl has nothing to do (it would still read the clock).
+    if (multi_ && !running_.empty()) collectEnded();
     // What has ended by now is delivered; completions may start requests (those run from the
     // next frame on) or cancel ones still queued here, which then never arrive.
     size_t due = finished_.size();
