@@ -4,13 +4,14 @@
 //
 //   bench_window [--renderer auto|software|opengl] [--seconds S]
 //
-// - race: frames per wall second over S seconds of the race on track 4 with the autopilot
-//   driving, CPU seconds per wall second (every thread of the process, the GL rasteriser's
-//   included), the mean present time and peak memory.
+// - race: frames per wall second over S seconds (130 unless told: the whole race) of the race
+//   on track 4 with the autopilot driving, CPU seconds per wall second (every thread of the
+//   process, the GL rasteriser's included), the mean present time, and peak memory over the
+//   first ten seconds (peak_10s_MiB) and over the whole run (peak_MiB).
 // - first frame: from starting the process to the title's first frame shown.
 // - scenes: peak memory after three seconds of each screen, entered from the title, with what
 //   holds it: decoded images, their uploads on the renderer, and rotated copies.
-// The baseline is an empty window cleared and presented for the same time with the same
+// The baseline is an empty window cleared and presented for up to ten seconds with the same
 // renderer: the race's CPU and memory over what any window costs here.
 
 #include "engine/display/resources.h"
@@ -25,7 +26,9 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -65,8 +68,13 @@ double statusMiB(const std::string& field) {
 
 struct Choice {
     std::string renderer = "auto";
-    double seconds = 10;
+    // A whole two-lap race on track 4 takes 90 to 125 seconds, and its peak memory is what a
+    // player meets.
+    double seconds = 130;
 };
+
+// An empty window's cost per second is steady: ten seconds of it are enough.
+constexpr double kBaselineSeconds = 10;
 
 engine::harness::RendererKind rendererKind(const std::string& name) {
     return engine::harness::rendererKindNamed(name).value_or(engine::harness::RendererKind::Auto);
@@ -102,22 +110,34 @@ std::string rendererLine(RaceRun& run) {
     return "?";
 }
 
-// Runs frames as the game's loop does (paced) for `seconds`; frames, CPU, present time.
-std::map<std::string, double> runFor(RaceRun& run, double seconds) {
+// Runs frames as the game's loop does (paced) for `seconds`; frames, CPU, present time, and
+// the peak memory after the first ten seconds (`peak_10s_MiB`) when asked. With
+// SKIDLINE_BENCH_PEAK_TRACE set, each second the peak grew in goes to the error stream, to
+// find what it grew with.
+std::map<std::string, double> runFor(RaceRun& run, double seconds, bool earlyPeak = false) {
     auto* platform = sdlPlatform(run);
+    const bool trace = std::getenv("SKIDLINE_BENCH_PEAK_TRACE") != nullptr;
     const double startWall = monotonicMs(), startCpu = cpuSeconds();
-    double presentMs = 0;
+    double presentMs = 0, peak10s = 0, tracedPeak = 0;
     int frames = 0;
-    while (monotonicMs() - startWall < seconds * 1000) {
+    for (double elapsed = 0; elapsed < seconds * 1000; elapsed = monotonicMs() - startWall) {
+        if (earlyPeak && peak10s == 0 && elapsed >= 10000) peak10s = statusMiB("VmHWM");
+        if (trace && frames % 60 == 0 && statusMiB("VmHWM") > tracedPeak + 0.25) {
+            tracedPeak = statusMiB("VmHWM");
+            std::fprintf(stderr, "peak %.1f MiB by %.0f s\n", tracedPeak, elapsed / 1000);
+        }
         run.engine->step();
         presentMs += platform ? platform->lastPresentMs() : 0;
         ++frames;
     }
     const double wall = (monotonicMs() - startWall) / 1000;
-    return {{"fps", frames / wall},
-            {"cpu_per_wall", (cpuSeconds() - startCpu) / wall},
-            {"cpu_ms_per_frame", (cpuSeconds() - startCpu) * 1000 / frames},
-            {"present_ms", presentMs / frames}};
+    std::map<std::string, double> figures = {
+        {"fps", frames / wall},
+        {"cpu_per_wall", (cpuSeconds() - startCpu) / wall},
+        {"cpu_ms_per_frame", (cpuSeconds() - startCpu) * 1000 / frames},
+        {"present_ms", presentMs / frames}};
+    if (peak10s > 0) figures["peak_10s_MiB"] = peak10s;
+    return figures;
 }
 
 // The game's sounds as the mixer holds them once loaded (decoded whole, at the output's
@@ -157,7 +177,7 @@ int childRace(const Choice& choice) {
     RaceRun run(windowMaker(choice), {4, 1, 1});
     if (!run.ready()) return std::cerr << "no window or no track 4\n", 1;
     run.startDriving();
-    auto figures = runFor(run, choice.seconds);
+    auto figures = runFor(run, choice.seconds, true);
     figures["peak_MiB"] = statusMiB("VmHWM");
     addHolders(run, figures);
     report(figures, rendererLine(run));
@@ -169,7 +189,7 @@ int childBaseline(const Choice& choice) {
     RaceRun run(windowMaker(choice), {0, 1, 1});
     if (!run.engine) return std::cerr << "no window\n", 1;
     run.engine->stage().root().isVisible = false;
-    auto figures = runFor(run, choice.seconds);
+    auto figures = runFor(run, std::min(choice.seconds, kBaselineSeconds));
     figures["peak_MiB"] = statusMiB("VmHWM");
     report(figures, rendererLine(run));
     return 0;
