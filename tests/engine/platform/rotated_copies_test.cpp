@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,78 @@ TEST_F(RotatedCopiesTest, BandsGiveThePixelsOfTheTurnedPictureAndNoMore) {
         }
         EXPECT_GE(bandArea, 60 * 20 * 95 / 100);
     }
+}
+
+// The pixels of a canvas as they are, unblended: what `draw` puts on a clear canvas.
+std::vector<Uint32> canvasPixels(SDL_Renderer* renderer, int w, int h,
+                                 const std::function<void()>& draw) {
+    SDL_Texture* canvas =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_SetRenderTarget(renderer, canvas);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    draw();
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(canvas);
+    return pixels;
+}
+
+TEST_F(RotatedCopiesTest, QuarterTurnsGiveExactlyThePixelsTheRendererTurns) {
+    // Every pixel different, and partly see-through, so a pixel out of place or blended shows.
+    SDL_Surface* ramp = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            static_cast<Uint32*>(ramp->pixels)[y * ramp->pitch / 4 + x] =
+                SDL_MapRGBA(ramp->format, static_cast<Uint8>(x * 8), static_cast<Uint8>(y * 12),
+                            static_cast<Uint8>(x * y), static_cast<Uint8>(40 + x * 3 + y * 4));
+    SDL_Texture* picture = SDL_CreateTextureFromSurface(renderer_, ramp);
+    SDL_FreeSurface(ramp);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    auto owner = Texture::adopt(nullptr, "ramp");
+    copies_ = std::make_unique<RotatedCopies>(renderer_, life_);
+
+    struct Size {
+        float w, h;
+    };
+    // At its own size, one pixel bigger each way, odd and even, and at sizes between pixels.
+    const Size sizes[] = {{30, 20},        {31, 21},       {30, 21},      {61, 40},
+                          {45.5f, 33.25f}, {13.5f, 7.25f}, {30.6f, 20.3f}};
+    const SDL_RendererFlip flips[] = {
+        SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL,
+        static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL)};
+    long frame = 1;
+    for (const Size& size : sizes)
+        for (float degrees : {0.0f, 90.0f, 180.0f, 270.0f})
+            for (SDL_RendererFlip flip : flips) {
+                SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << " turned "
+                                                << degrees << " flipped " << flip);
+                const RotatedCopy* copy =
+                    copies_->get(owner, picture, degrees, size.w, size.h, flip, frame++);
+                ASSERT_NE(copy, nullptr);
+                const auto expected = canvasPixels(renderer_, copy->width, copy->height, [&] {
+                    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+                    SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+                    SDL_FRect at{std::round((copy->width - size.w) / 2),
+                                 std::round((copy->height - size.h) / 2), size.w, size.h};
+                    SDL_RenderCopyExF(renderer_, picture, nullptr, &at, degrees, nullptr, flip);
+                    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+                });
+                const auto got = canvasPixels(renderer_, copy->width, copy->height, [&] {
+                    SDL_SetTextureBlendMode(copy->texture, SDL_BLENDMODE_NONE);
+                    for (const CopyBand& band : copy->bands) {
+                        SDL_Rect from{band.inTexture.x, band.inTexture.y, band.onCanvas.w,
+                                      band.onCanvas.h};
+                        SDL_RenderCopy(renderer_, copy->texture, &from, &band.onCanvas);
+                    }
+                    SDL_SetTextureBlendMode(copy->texture, SDL_BLENDMODE_BLEND);
+                });
+                EXPECT_EQ(got, expected);
+            }
+    copies_.reset();
+    SDL_DestroyTexture(picture);
 }
 
 TEST_F(RotatedCopiesTest, APictureTurningEveryFrameIsNeverCopied) {

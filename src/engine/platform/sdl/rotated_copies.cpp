@@ -13,10 +13,10 @@ constexpr double kPi = 3.14159265358979323846;
 // Rows per band: fewer draws against less transparent area drawn.
 constexpr int kBandRows = 8;
 
-// The canvas's bands of visible pixels, `kBandRows` high, each as narrow as its pixels allow,
-// read from the renderer's target (the canvas) a band's rows at a time. False when it cannot
-// be read.
-bool visibleBands(SDL_Renderer* renderer, int w, int h, std::vector<SDL_Rect>& bands) {
+// The canvas's bands of visible pixels, `kBandRows` high, each as narrow as its pixels allow;
+// `readRows(strip, pixels)` gives a strip of the canvas's pixels, false when it cannot.
+using RowReader = std::function<bool(const SDL_Rect&, Uint32*)>;
+bool visibleBands(const RowReader& readRows, int w, int h, std::vector<SDL_Rect>& bands) {
     std::vector<Uint32> rows(static_cast<size_t>(w) * kBandRows);
     auto alphaAt = [&](int x, int y) {
         return static_cast<Uint8>(rows[static_cast<size_t>(y) * w + x] >> 24);
@@ -24,9 +24,7 @@ bool visibleBands(SDL_Renderer* renderer, int w, int h, std::vector<SDL_Rect>& b
     for (int top = 0; top < h; top += kBandRows) {
         const int bottom = std::min(top + kBandRows, h);
         SDL_Rect strip{0, top, w, bottom - top};
-        if (SDL_RenderReadPixels(renderer, &strip, SDL_PIXELFORMAT_ARGB8888, rows.data(), w * 4) !=
-            0)
-            return false;
+        if (!readRows(strip, rows.data())) return false;
         int left = w, right = -1;
         for (int y = 0; y < strip.h; ++y) {
             int x = 0;
@@ -137,6 +135,76 @@ const RotatedCopy* RotatedCopies::get(const std::shared_ptr<Texture>& owner, con
     return &at->second.copy;
 }
 
+namespace {
+// The source set to give its own pixels: no tint, no fade, no blending, smoothed when resized;
+// what it was set to comes back when this goes.
+class PlainSource {
+  public:
+    explicit PlainSource(SDL_Texture* source) : source_(source) {
+        SDL_GetTextureBlendMode(source, &blend_);
+        SDL_GetTextureColorMod(source, &r_, &g_, &b_);
+        SDL_GetTextureAlphaMod(source, &a_);
+        SDL_GetTextureScaleMode(source, &scale_);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+    }
+    ~PlainSource() {
+        SDL_SetTextureBlendMode(source_, blend_);
+        SDL_SetTextureColorMod(source_, r_, g_, b_);
+        SDL_SetTextureAlphaMod(source_, a_);
+        SDL_SetTextureScaleMode(source_, scale_);
+    }
+    PlainSource(const PlainSource&) = delete;
+    PlainSource& operator=(const PlainSource&) = delete;
+
+  private:
+    SDL_Texture* source_;
+    SDL_BlendMode blend_;
+    Uint8 r_, g_, b_, a_;
+    SDL_ScaleMode scale_;
+};
+
+// 0 to 3 for a turn by a whole number of quarters, -1 otherwise.
+int quarterTurns(float degrees) {
+    const float quarters = degrees / 90.0f;
+    if (quarters != std::floor(quarters)) return -1;
+    return static_cast<int>(quarters) % 4;
+}
+
+// Where the software renderer puts a `w` x `h` picture it turns by `quarters` about the centre
+// of the box `dst` it was given (its box is truncated to whole pixels, its centre is not): the
+// box of the turned pixel centres, rounded outwards as it rounds them.
+SDL_Rect quarterTurnedBox(const SDL_FRect& dst, int w, int h, int quarters) {
+    const double rad = quarters * 90.0 * (kPi / 180.0);
+    const double sine = std::sin(rad), cosine = std::cos(rad);
+    const double cx = dst.w / 2.0f, cy = dst.h / 2.0f;
+    double minX = 1e300, minY = 1e300;
+    for (auto [px, py] :
+         {std::pair{0.5, 0.5}, {w - 0.5, 0.5}, {0.5, h - 0.5}, {w - 0.5, h - 0.5}}) {
+        const double sx = px - cx, sy = py - cy;
+        minX = std::min(minX, cosine * sx - sine * sy + cx);
+        minY = std::min(minY, sine * sx + cosine * sy + cy);
+    }
+    const bool across = quarters % 2 == 1;
+    return {static_cast<int>(dst.x) + static_cast<int>(std::floor(minX)),
+            static_cast<int>(dst.y) + static_cast<int>(std::floor(minY)), across ? h : w,
+            across ? w : h};
+}
+
+// Where pixel (x, y) of a `w` x `h` picture goes when it is flipped as the renderer flips a
+// turned picture (about the picture's own axes), then turned clockwise by `quarters`.
+SDL_Point quarterTurned(int x, int y, int w, int h, int quarters, SDL_RendererFlip flip) {
+    if (flip & SDL_FLIP_HORIZONTAL) x = w - 1 - x;
+    if (flip & SDL_FLIP_VERTICAL) y = h - 1 - y;
+    return quarters == 0   ? SDL_Point{x, y}
+           : quarters == 1 ? SDL_Point{h - 1 - y, x}
+           : quarters == 2 ? SDL_Point{w - 1 - x, h - 1 - y}
+                           : SDL_Point{y, w - 1 - x};
+}
+}  // namespace
+
 bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float height,
                          SDL_RendererFlip flip, RotatedCopy& copy) {
     double rad = degrees * kPi / 180.0;
@@ -146,63 +214,34 @@ bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float 
     auto whole = [](double extent) { return static_cast<int>(std::ceil(extent - 0.01)) + 2; };
     const int canvasW = whole(width * c + height * s);
     const int canvasH = whole(width * s + height * c);
+    // At whole pixels: the software renderer truncates, and a picture a hair above its row
+    // would lose its last one.
+    const SDL_FRect dst{std::round((canvasW - width) / 2), std::round((canvasH - height) / 2),
+                        width, height};
+    copy.width = canvasW;
+    copy.height = canvasH;
+    const int quarters = quarterTurns(degrees);
+    if (quarters >= 0) return makeQuarterTurn(source, dst, quarters, flip, copy);
+
     SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_TARGET, canvasW, canvasH);
     if (!canvas) return false;
-
-    // The copy takes the source's own pixels: no tint, no fade, no blending into the canvas,
-    // and smoothing for the turn; whatever the source was set to is put back afterwards.
-    SDL_BlendMode blend;
-    Uint8 r, g, b, a;
-    SDL_ScaleMode scale;
-    SDL_GetTextureBlendMode(source, &blend);
-    SDL_GetTextureColorMod(source, &r, &g, &b);
-    SDL_GetTextureAlphaMod(source, &a);
-    SDL_GetTextureScaleMode(source, &scale);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
-
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, canvas);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    // At whole pixels: the software renderer truncates, and a picture a hair above its row
-    // would lose its last one.
-    SDL_FRect dst{std::round((canvasW - width) / 2), std::round((canvasH - height) / 2), width,
-                  height};
-    SDL_RenderCopyExF(renderer_, source, nullptr, &dst, degrees, nullptr, flip);
-    // Turned now, so that the renderer's own scratch pictures for the turn are gone before the
-    // copy is read back.
-    SDL_RenderFlush(renderer_);
-    SDL_SetTextureBlendMode(source, blend);
-    SDL_SetTextureColorMod(source, r, g, b);
-    SDL_SetTextureAlphaMod(source, a);
-    SDL_SetTextureScaleMode(source, scale);
-
-    copy.width = canvasW;
-    copy.height = canvasH;
-    std::vector<SDL_Rect> visible;
-    SDL_Surface* packed = nullptr;
-    if (visibleBands(renderer_, canvasW, canvasH, visible)) {
-        if (visible.empty()) visible = {{0, 0, 1, 1}};  // wholly transparent: one pixel
-        int packedW = 0, packedH = 0;
-        copy.bands = packBands(visible, packedW, packedH);
-        packed = SDL_CreateRGBSurfaceWithFormat(0, packedW, packedH, 32, SDL_PIXELFORMAT_ARGB8888);
-        // Each band read straight to its place in the copy: the whole canvas is never read.
-        for (const CopyBand& band : copy.bands) {
-            if (!packed) break;
-            auto* to = static_cast<Uint8*>(packed->pixels) + band.inTexture.y * packed->pitch +
-                       band.inTexture.x * 4;
-            if (SDL_RenderReadPixels(renderer_, &band.onCanvas, SDL_PIXELFORMAT_ARGB8888, to,
-                                     packed->pitch) != 0) {
-                SDL_FreeSurface(packed);
-                packed = nullptr;
-            }
-        }
+    {
+        PlainSource plain(source);
+        SDL_RenderCopyExF(renderer_, source, nullptr, &dst, degrees, nullptr, flip);
+        // Turned now, so that the renderer's own scratch pictures for the turn are gone before
+        // the copy is read back.
+        SDL_RenderFlush(renderer_);
     }
+    auto readCanvas = [this](const SDL_Rect& area, Uint8* to, int pitch) {
+        return SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, to, pitch) == 0;
+    };
+    SDL_Surface* packed = packedCopy(readCanvas, canvasW, canvasH, copy);
     SDL_SetRenderTarget(renderer_, previous);
     if (!packed) {
         // Kept whole: every pixel drawn, as one band.
@@ -212,6 +251,100 @@ bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float 
         return true;
     }
     SDL_DestroyTexture(canvas);
+    return upload(packed, copy);
+}
+
+bool RotatedCopies::makeQuarterTurn(SDL_Texture* source, const SDL_FRect& dst, int quarters,
+                                    SDL_RendererFlip flip, RotatedCopy& copy) {
+    // A quarter turn moves pixels without blending them: the picture is resized as the
+    // renderer resizes it before a turn, onto a picture of its own size, and the turn is done
+    // while reading it back, so no canvas or scratch picture as big as the turn is needed.
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0) return false;
+    SDL_Texture* resized =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!resized) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, resized);
+    bool read = true;
+    {
+        PlainSource plain(source);
+        SDL_Rect all{0, 0, w, h};
+        read = SDL_RenderCopy(renderer_, source, nullptr, &all) == 0;
+        SDL_RenderFlush(renderer_);
+    }
+    const SDL_Rect box = quarterTurnedBox(dst, w, h, quarters);
+    SDL_Surface* turned =
+        read ? SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888)
+             : nullptr;
+    // The resized picture read a few rows at a time, each pixel put where the turn takes it.
+    std::vector<Uint32> rows(static_cast<size_t>(w) * kBandRows);
+    for (int top = 0; turned && top < h; top += kBandRows) {
+        SDL_Rect strip{0, top, w, std::min(kBandRows, h - top)};
+        if (SDL_RenderReadPixels(renderer_, &strip, SDL_PIXELFORMAT_ARGB8888, rows.data(), w * 4) !=
+            0) {
+            SDL_FreeSurface(turned);
+            turned = nullptr;
+        }
+        for (int y = 0; turned && y < strip.h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const SDL_Point to = quarterTurned(x, top + y, w, h, quarters, flip);
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(turned->pixels) +
+                                          to.y * turned->pitch)[to.x] =
+                    rows[static_cast<size_t>(y) * w + x];
+            }
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_DestroyTexture(resized);
+    if (!turned) return false;
+
+    // The canvas is clear but for the turned picture.
+    auto readTurned = [&](const SDL_Rect& area, Uint8* to, int pitch) {
+        for (int y = 0; y < area.h; ++y) {
+            auto* out = reinterpret_cast<Uint32*>(to + y * pitch);
+            const int ty = area.y + y - box.y;
+            for (int x = 0; x < area.w; ++x) {
+                const int tx = area.x + x - box.x;
+                out[x] =
+                    tx >= 0 && ty >= 0 && tx < box.w && ty < box.h
+                        ? reinterpret_cast<const Uint32*>(
+                              static_cast<const Uint8*>(turned->pixels) + ty * turned->pitch)[tx]
+                        : 0;
+            }
+        }
+        return true;
+    };
+    SDL_Surface* packed = packedCopy(readTurned, copy.width, copy.height, copy);
+    SDL_FreeSurface(turned);
+    return packed && upload(packed, copy);
+}
+
+SDL_Surface* RotatedCopies::packedCopy(const AreaReader& read, int canvasW, int canvasH,
+                                       RotatedCopy& copy) {
+    std::vector<SDL_Rect> visible;
+    auto readRows = [&](const SDL_Rect& strip, Uint32* to) {
+        return read(strip, reinterpret_cast<Uint8*>(to), strip.w * 4);
+    };
+    if (!visibleBands(readRows, canvasW, canvasH, visible)) return nullptr;
+    if (visible.empty()) visible = {{0, 0, 1, 1}};  // wholly transparent: one pixel
+    int packedW = 0, packedH = 0;
+    copy.bands = packBands(visible, packedW, packedH);
+    SDL_Surface* packed =
+        SDL_CreateRGBSurfaceWithFormat(0, packedW, packedH, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Each band read straight to its place in the copy: the whole canvas is never read.
+    for (const CopyBand& band : copy.bands) {
+        if (!packed) break;
+        auto* to = static_cast<Uint8*>(packed->pixels) + band.inTexture.y * packed->pitch +
+                   band.inTexture.x * 4;
+        if (!read(band.onCanvas, to, packed->pitch)) {
+            SDL_FreeSurface(packed);
+            packed = nullptr;
+        }
+    }
+    return packed;
+}
+
+bool RotatedCopies::upload(SDL_Surface* packed, RotatedCopy& copy) {
     copy.texture = SDL_CreateTextureFromSurface(renderer_, packed);
     SDL_FreeSurface(packed);
     if (!copy.texture) return false;

@@ -89,6 +89,16 @@ class RotatedCopies {
     // Fills copy.texture, its place and its bands; false when the renderer cannot.
     bool make(SDL_Texture* source, float degrees, float width, float height, SDL_RendererFlip flip,
               RotatedCopy& copy);
+    // The same for a turn by whole quarters, drawn at `dst` on the canvas, without the canvas.
+    bool makeQuarterTurn(SDL_Texture* source, const SDL_FRect& dst, int quarters,
+                         SDL_RendererFlip flip, RotatedCopy& copy);
+    // Reads `area` of the canvas to `to`, rows `pitch` bytes apart; false when it cannot.
+    using AreaReader = std::function<bool(const SDL_Rect& area, Uint8* to, int pitch)>;
+    // The canvas's visible bands packed into one picture, their places put in copy.bands;
+    // nullptr when the canvas cannot be read.
+    SDL_Surface* packedCopy(const AreaReader& read, int canvasW, int canvasH, RotatedCopy& copy);
+    // Uploads (and frees) the packed bands as copy.texture.
+    bool upload(SDL_Surface* packed, RotatedCopy& copy);
     static size_t bytesOf(const RotatedCopy& copy);
 
     SDL_Renderer* renderer_;
