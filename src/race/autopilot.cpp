@@ -406,18 +406,24 @@ double Autopilot::safeSpeed(Point car, const PlayerCar& model) const {
     // A few frames pass before letting go shows.
     const double reaction = std::abs(model.playerSpeed) * 0.005 * 50;
 
-    double wanted = model.playerTopSpeed;
+    // Squared speeds: the root of the smallest is the smallest root.
+    const double top = model.playerTopSpeed;
+    double wantedSquared = std::numeric_limits<double>::infinity();
     const Point from = project(car, path_[at_].at, path_[(at_ + 1) % m].at).at;
     double along = 0;
     for (size_t k = 1; k < m && along < stopping + reaction; ++k) {
         const PathPoint& p = path_[(at_ + k) % m];
         along += k == 1 ? distance(from, p.at) : path_[(at_ + k - 1) % m].toNext;
+        const double room = std::max(0.0, along - reaction);
+        const double brakingRoom = 2 * braking * room / 0.005;
+        // Even the slowest bend from here on leaves more than is planned already: nothing
+        // further can slow the car more.
+        if (kSlowestPlan * kSlowestPlan + brakingRoom >= std::min(wantedSquared, top * top)) break;
         const double bendSpeed =
             std::max(kSlowestPlan, kCornerSafety * p.radius * turnRate / 0.005);
-        const double room = std::max(0.0, along - reaction);
-        wanted = std::min(wanted, std::sqrt(bendSpeed * bendSpeed + 2 * braking * room / 0.005));
+        wantedSquared = std::min(wantedSquared, bendSpeed * bendSpeed + brakingRoom);
     }
-    return wanted;
+    return std::min(top, std::sqrt(wantedSquared));
 }
 
 bool Autopilot::stuck(double dt, Point car, double speed) {
