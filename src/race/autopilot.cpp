@@ -77,6 +77,11 @@ Point scaled(Point a, double s) {
 double distance(Point a, Point b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
+// For comparisons only: no root to take.
+bool closerThan(Point a, Point b, double reach) {
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy < reach * reach;
+}
 
 double headingOf(Point from, Point to) {
     return bearingTo(to.x - from.x, to.y - from.y).value_or(0);
@@ -182,7 +187,7 @@ void Autopilot::drive(double dt, const Pose& pose, const PlayerCar& model,
     // The car slides: it goes where it points only after a while. So it steers the way it
     // moves, not the way it points, towards the target.
     double heading = pose.rotation;
-    if (hasLast_ && !reversing_ && distance(car, last_) > kSlideMinStep)
+    if (hasLast_ && !reversing_ && !closerThan(car, last_, kSlideMinStep))
         heading += kSlideShare * shorterTurn(headingOf(last_, car), pose.rotation);
     last_ = car;
     hasLast_ = true;
@@ -306,7 +311,7 @@ std::optional<Point> Autopilot::wayBackTarget(Point car) {
         if (p.squared < best) best = p.squared, leg = k, from = p.at;
     }
     wayAt_ = leg;
-    if (distance(car, points.back()) < kRejoin) {
+    if (closerThan(car, points.back(), kRejoin)) {
         // Out on the road ahead: the loop from there on.
         at_ = goalSamples_[wayBack_->goal];
         wayBack_.reset();
@@ -432,7 +437,7 @@ bool Autopilot::stuck(double dt, Point car, double speed) {
     expectedTravel_ += std::abs(speed) * 0.005 * dt;
     if (windowMs_ < kStuckWindowMs) return false;
     const bool held = expectedTravel_ > kStuckMinTravel &&
-                      distance(car, windowStart_) < kStuckShare * expectedTravel_;
+                      closerThan(car, windowStart_, kStuckShare * expectedTravel_);
     windowMs_ = 0;
     expectedTravel_ = 0;
     return held;
@@ -441,7 +446,7 @@ bool Autopilot::stuck(double dt, Point car, double speed) {
 bool Autopilot::driveBackwards(double dt, Point car, const PlayerCar& model,
                                CarControls& controls) {
     reverseMs_ += dt;
-    const bool away = model.playerSpeed < 0 && distance(car, reverseFrom_) > kBackAwayDistance;
+    const bool away = model.playerSpeed < 0 && !closerThan(car, reverseFrom_, kBackAwayDistance);
     if (away || reverseMs_ > kBackAwayMaxMs) {
         reversing_ = false;
         if (model.flags.reverseGear) controls.toggleReverse();
