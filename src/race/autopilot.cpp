@@ -191,7 +191,8 @@ void Autopilot::drive(double dt, const Pose& pose, const PlayerCar& model,
         heading += kSlideShare * shorterTurn(headingOf(last_, car), pose.rotation);
     last_ = car;
     hasLast_ = true;
-    steer(dt, {car.x, car.y, heading}, model, *target, controls);
+    const double towards = headingOf(car, *target);
+    steer(dt, heading, towards, model, controls);
 
     if (reversing_) {
         const bool backedAway = driveBackwards(dt, car, model, controls);
@@ -206,7 +207,7 @@ void Autopilot::drive(double dt, const Pose& pose, const PlayerCar& model,
         wanted = map_->tight(map_->cellOf(car)) ? kTightSpeed : kDriveSpeed;
     else if (!search_)
         wanted = safeSpeed(car, model);
-    if (std::abs(shorterTurn(headingOf(car, *target), pose.rotation)) > kWideTurn)
+    if (std::abs(shorterTurn(towards, pose.rotation)) > kWideTurn)
         wanted = std::min(wanted, kWideTurnSpeed);
     if (model.playerSpeed < wanted)
         controls.press(kSource, Control::Accelerator);
@@ -387,9 +388,9 @@ void Autopilot::findProgress(Point car) {
     offLoop_ = std::sqrt(best);
 }
 
-void Autopilot::steer(double dt, const Pose& car, const PlayerCar& model, Point target,
+void Autopilot::steer(double dt, double heading, double towards, const PlayerCar& model,
                       CarControls& controls) {
-    const double turn = shorterTurn(headingOf({car.x, car.y}, target), car.rotation);
+    const double turn = shorterTurn(towards, heading);
     // Within half a frame's turn the car points as well as it can.
     const double enough =
         std::max(0.5, 0.5 * motion::turnStep(model.playerSteer, model.playerSpeed, dt));
