@@ -51,10 +51,14 @@ void drive(BodyRecord& record, b2Vec2 target, float turn) {
     record.angleBefore = angle;
     // Game code owns the heading of what it drives: contacts may push the body but not turn
     // it. (Pushed at a new velocity every frame, a car touching off-centre would otherwise
-    // spin further each frame and slide round whatever it meets.)
-    body.SetFixedRotation(true);
-    // Continuous collision against other moving bodies too, so two driven cars meet.
-    body.SetBullet(true);
+    // spin further each frame and slide round whatever it meets.) Continuous collision against
+    // other moving bodies too, so two driven cars meet. Both stay while the body is driven
+    // frame after frame: a change of fixed rotation makes Box2D work out the mass again.
+    if (!record.hasDriveFlags) {
+        body.SetFixedRotation(true);
+        body.SetBullet(true);
+        record.hasDriveFlags = true;
+    }
     if ((target - body.GetPosition()).LengthSquared() > kMaxDriveTravel * kMaxDriveTravel ||
         std::abs(turn) > kMaxDriveTurn) {
         jump(record, target, angle);
@@ -231,6 +235,7 @@ void BodySync::beforeStep(Origin& origin, std::vector<const DisplayObject*>& gon
             record.driven = false;
             record.rotationBefore = object.rotation;
             record.angleBefore = watch.body->GetAngle();
+            if (followed && !turned) dropDriveFlags(record);
         }
         if (followed && !turned) continue;
 
@@ -272,11 +277,14 @@ void BodySync::afterStep(const Origin& origin) {
             body.SetLinearVelocity(b2Vec2_zero);
             body.SetAngularVelocity(0);
         }
-        if (record.driven) {
-            body.SetBullet(record.isBullet);
-            body.SetFixedRotation(record.isFixedRotation);
-        }
     }
+}
+
+void BodySync::dropDriveFlags(BodyRecord& record) {
+    if (!record.hasDriveFlags) return;
+    record.body->SetBullet(record.isBullet);
+    record.body->SetFixedRotation(record.isFixedRotation);
+    record.hasDriveFlags = false;
 }
 
 }  // namespace skidline::engine::physics

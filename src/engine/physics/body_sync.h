@@ -80,6 +80,8 @@ class BodySync {
     bool anyWentSinceLastLook();
     // The vote over every static body, and every body to look at; the gone ones go to `gone`.
     Offset votedSharedMove(const Origin& origin, std::vector<const DisplayObject*>& gone);
+    // A body no longer driven gets back the flags its definition asked for.
+    static void dropDriveFlags(BodyRecord& record);
     void follow(const Exception& exception, const Offset& shared, const Origin& origin);
 
     std::vector<Watch> watches_;
