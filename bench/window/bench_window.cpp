@@ -9,7 +9,7 @@
 //   included), the mean present time and peak memory.
 // - first frame: from starting the process to the title's first frame shown.
 // - scenes: peak memory after three seconds of each screen, entered from the title, with what
-//   holds it: decoded images, their copies on the renderer, and rotated copies.
+//   holds it: decoded images, their uploads on the renderer, and rotated copies.
 // The baseline is an empty window cleared and presented for the same time with the same
 // renderer: the race's CPU and memory over what any window costs here.
 
@@ -135,13 +135,17 @@ size_t decodedSoundBytes() {
     return bytes;
 }
 
-// What holds memory: decoded images, rotated copies, decoded sounds (the music streams).
+// What holds memory: decoded images, their uploads on the renderer, rotated copies, decoded
+// sounds (the music streams). `images_MiB` is what every image in use would take decoded.
 void addHolders(RaceRun& run, std::map<std::string, double>& figures) {
     const auto images = run.engine->resources().imageUsage();
     figures["images"] = static_cast<double>(images.count);
+    figures["images_MiB"] = static_cast<double>(images.allBytes) / 1048576.0;
     figures["images_decoded_MiB"] = static_cast<double>(images.bytes) / 1048576.0;
-    figures["images_on_renderer_MiB"] = static_cast<double>(images.allBytes) / 1048576.0;
     if (auto* platform = sdlPlatform(run)) {
+        const auto uploads = platform->renderer().uploads();
+        figures["uploads"] = static_cast<double>(uploads.count);
+        figures["images_on_renderer_MiB"] = static_cast<double>(uploads.bytes) / 1048576.0;
         const auto& rotated = platform->renderer().rotatedCopies();
         figures["rotated_MiB"] = static_cast<double>(rotated.bytes()) / 1048576.0;
         figures["rotated"] = static_cast<double>(rotated.count());

@@ -2,8 +2,11 @@
 // tinted, over what lies beneath; a car picture's mean colour.
 
 #include "engine/display/texture_painter.h"
+#include "engine/system/log.h"
+#include "support/scratch_folder.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -65,6 +68,33 @@ TEST(TexturePainter, TheMeanColourOfTheOpaquePixels) {
     EXPECT_NEAR(mean.b, 0.5f, 1e-3);
     const Color none = averageColor(*solid(4, 4, 0x00000000u));
     EXPECT_EQ(none, (Color{1, 1, 1, 1})) << "nothing opaque: white";
+}
+
+// The painter decodes a picture from its file to paint it, and does not keep the pixels it
+// decoded: the renderer decodes its own copy when the picture is shown.
+TEST(TexturePainter, LetsGoOfThePixelsItDecoded) {
+    skidline::testing::ScratchFolder scratch{"painter"};
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(red, nullptr, 0xffff0000u);
+    ASSERT_EQ(IMG_SavePNG(red, (scratch.path() / "red.png").string().c_str()), 0);
+    SDL_FreeSurface(red);
+    Log log;
+    log.setEcho(false);
+    Resources resources(log, scratch.path());
+    auto file = resources.image("red.png");
+    ASSERT_TRUE(file);
+
+    TexturePainter painter(4, 4);
+    painter.drawImage(*file, 2, 2, 4, 4, 0);
+    EXPECT_FALSE(file->decoded());
+    EXPECT_EQ(averageColor(*file), (Color{1, 0, 0, 1}));
+    EXPECT_FALSE(file->decoded());
+    EXPECT_EQ(pixel(*painter.finish("painted"), 1, 1), 0xffff0000u);
+
+    // Pixels decoded before, for someone else, stay.
+    ASSERT_TRUE(file->surface());
+    averageColor(*file);
+    EXPECT_TRUE(file->decoded());
 }
 
 }  // namespace

@@ -10,11 +10,14 @@ namespace skidline::engine {
 
 namespace {
 
-// Reads ARGB8888 pixels of a texture's surface; an empty view when it has none.
+// Reads ARGB8888 pixels of a texture's surface; an empty view when it has none. Pixels decoded
+// for the view are let go with it: a picture painted once is not held for nothing.
 class PixelView {
   public:
     explicit PixelView(const Texture& texture)
-        : surface_(static_cast<SDL_Surface*>(texture.surface())) {
+        : texture_(texture),
+          wasDecoded_(texture.decoded()),
+          surface_(static_cast<SDL_Surface*>(texture.surface())) {
         if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
             surface_ = nullptr;
             return;
@@ -23,6 +26,7 @@ class PixelView {
     }
     ~PixelView() {
         if (surface_) SDL_UnlockSurface(surface_);
+        if (!wasDecoded_) texture_.releasePixels();
     }
     PixelView(const PixelView&) = delete;
     PixelView& operator=(const PixelView&) = delete;
@@ -36,6 +40,8 @@ class PixelView {
     }
 
   private:
+    const Texture& texture_;
+    bool wasDecoded_;
     SDL_Surface* surface_;
 };
 

@@ -1,6 +1,6 @@
 // Rotated copies on the software renderer: drawn band by band they give exactly the pixels of
-// the turned picture, kept smaller than its bounding box; and a picture that keeps changing is
-// never copied.
+// the turned picture, drawn and kept in less than its bounding box; and a picture that keeps
+// changing is never copied.
 
 #include "engine/platform/sdl/rotated_copies.h"
 #include "engine/display/resources.h"
@@ -89,17 +89,24 @@ TEST_F(RotatedCopiesTest, BandsGiveThePixelsOfTheTurnedPictureAndNoMore) {
 
         clear();
         long bandArea = 0;
-        for (const SDL_Rect& band : copy->bands) {
-            SDL_Rect from{band.x - copy->left, band.y - copy->top, band.w, band.h};
-            SDL_Rect to{10 + band.x, 10 + band.y, band.w, band.h};
+        for (const CopyBand& band : copy->bands) {
+            const SDL_Rect& on = band.onCanvas;
+            SDL_Rect from{band.inTexture.x, band.inTexture.y, on.w, on.h};
+            SDL_Rect to{10 + on.x, 10 + on.y, on.w, on.h};
             SDL_RenderCopy(renderer_, copy->texture, &from, &to);
-            bandArea += long{band.w} * band.h;
+            bandArea += long{on.w} * on.h;
         }
         EXPECT_EQ(frame(), expected);
         EXPECT_LE(bandArea, long{copy->width} * copy->height);
+        int textureW = 0, textureH = 0;
+        SDL_QueryTexture(copy->texture, nullptr, nullptr, &textureW, &textureH);
+        const long textureArea = long{textureW} * textureH;
+        EXPECT_GE(textureArea, bandArea);
         if (degrees == 45.0f) {
             EXPECT_LT(bandArea, long{copy->width} * copy->height * 3 / 4)
                 << "the corners of a turned bar are left out";
+            EXPECT_LT(textureArea, long{copy->width} * copy->height * 3 / 4)
+                << "the corners of a turned bar take no memory";
         }
         EXPECT_GE(bandArea, 60 * 20 * 95 / 100);
     }
@@ -122,6 +129,18 @@ TEST_F(RotatedCopiesTest, APictureTurningEveryFrameIsNeverCopied) {
     EXPECT_EQ(copies_->get(owner_, source_, 25, 60, 20, SDL_FLIP_NONE, 50, false), nullptr);
     EXPECT_EQ(copies_->get(owner_, source_, 25, 60, 20, SDL_FLIP_NONE, 52, false), nullptr);
     EXPECT_EQ(copies_->made(), 2u);
+}
+
+TEST_F(RotatedCopiesTest, WhatTheLastFrameDrewOutlastsTheBudget) {
+    copies_ = std::make_unique<RotatedCopies>(renderer_, life_, 1);
+    ASSERT_NE(copies_->get(owner_, source_, 10, 60, 20, SDL_FLIP_NONE, 1), nullptr);
+    ASSERT_NE(copies_->get(owner_, source_, 20, 60, 20, SDL_FLIP_NONE, 2), nullptr);
+    copies_->sweep(3);
+    EXPECT_EQ(copies_->count(), 1u) << "the copy of frame 1 went, the one of frame 2 stayed";
+    EXPECT_NE(copies_->get(owner_, source_, 20, 60, 20, SDL_FLIP_NONE, 3), nullptr);
+    EXPECT_EQ(copies_->made(), 2u);
+    copies_->sweep(5);
+    EXPECT_EQ(copies_->count(), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "engine/system/log.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <numbers>
 
@@ -92,9 +95,15 @@ void Renderer::draw(const Stage& stage) {
     ++frame_;
     stats_ = {};
     if (frame_ % kSweepEveryFrames == 0) {
+        dropUploadsShownAsCopies();
         rotated_.sweep(frame_);
         texts_.sweep(frame_);
         rects_.sweep(frame_);
+#if defined(__GLIBC__)
+        // Pictures decoded, uploaded and copied come and go in big blocks that the allocator
+        // keeps from the system unless asked: a race peaked 4 MiB higher over a minute.
+        malloc_trim(0);
+#endif
     }
     const ContentMetrics& metrics = stage.metrics();
     pixelWidth_ = metrics.pixelWidth;
@@ -204,15 +213,52 @@ bool Renderer::offScreen(const Affine& toPixel, float width, float height) const
 void Renderer::drawImage(const Image& image, const Affine& toPixel, float alpha) {
     const auto& texture = image.texture();
     if (!texture) return;
-    const UploadedImage* uploaded = uploadImage(*texture, renderer_, life_, log_);
-    if (!uploaded) return;
     SDL_Color color = toSdl(image.tint, alpha);
     if (software_ && (!upright(toPixel) || !atOwnSize(*texture, toPixel, image))) {
         // The software renderer turns and resizes pixel by pixel on every draw.
-        if (drawCopy(image, uploaded->texture.get(), toPixel, color)) return;
+        if (drawCopy(image, toPixel, color)) return;
     }
+    const UploadedImage* uploaded = upload(texture);
+    if (!uploaded) return;
     drawTexture(uploaded->texture.get(), image.width(), image.height(), toPixel, color,
                 uploaded->opaque);
+}
+
+UploadedImage* Renderer::upload(const std::shared_ptr<Texture>& texture) {
+    const auto* before = static_cast<const UploadedImage*>(texture->rendererData.get());
+    const bool known = before && before->texture.belongsTo(life_);
+    UploadedImage* uploaded = uploadImage(*texture, renderer_, life_, log_);
+    if (!uploaded) return nullptr;
+    if (!known) uploads_.push_back(texture);
+    uploaded->lastDrawn = frame_;
+    return uploaded;
+}
+
+Renderer::Uploads Renderer::uploads() const {
+    Uploads held;
+    for (const auto& known : uploads_) {
+        auto texture = known.lock();
+        const auto* uploaded =
+            texture ? static_cast<const UploadedImage*>(texture->rendererData.get()) : nullptr;
+        if (!uploaded || !uploaded->texture.get() || !uploaded->texture.belongsTo(life_)) continue;
+        ++held.count;
+        held.bytes += static_cast<size_t>(texture->width()) * texture->height() * 4;
+    }
+    return held;
+}
+
+void Renderer::dropUploadsShownAsCopies() {
+    const long since = frame_ - kSweepEveryFrames;
+    const auto copied = rotated_.drawnSince(since);
+    std::erase_if(uploads_, [&](const std::weak_ptr<Texture>& known) {
+        auto texture = known.lock();
+        if (!texture) return true;
+        const auto* uploaded = static_cast<const UploadedImage*>(texture->rendererData.get());
+        if (!uploaded || !uploaded->texture.belongsTo(life_)) return true;
+        if (uploaded->lastDrawn >= since || !copied.count(texture.get())) return false;
+        texture->rendererData.reset();
+        return true;
+    });
 }
 
 bool Renderer::atOwnSize(const Texture& texture, const Affine& toPixel, const Image& image) {
@@ -222,8 +268,12 @@ bool Renderer::atOwnSize(const Texture& texture, const Affine& toPixel, const Im
                0.5f;
 }
 
-bool Renderer::drawCopy(const Image& image, SDL_Texture* source, const Affine& m, SDL_Color color) {
+bool Renderer::drawCopy(const Image& image, const Affine& m, SDL_Color color) {
     Turned turned = decompose(m, image.width(), image.height());
+    auto source = [this, &image]() -> SDL_Texture* {
+        const UploadedImage* uploaded = upload(image.texture());
+        return uploaded ? uploaded->texture.get() : nullptr;
+    };
     const RotatedCopy* copy = rotated_.get(image.texture(), source, turned.degrees, turned.box.w,
                                            turned.box.h, turned.flip, frame_, image.staticRotation);
     if (!copy) return false;
@@ -232,13 +282,14 @@ bool Renderer::drawCopy(const Image& image, SDL_Texture* source, const Affine& m
     const int y = static_cast<int>(std::lround(cy - copy->height / 2.0f));
     SDL_SetTextureColorMod(copy->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(copy->texture, color.a);
-    for (const SDL_Rect& band : copy->bands) {
+    for (const CopyBand& band : copy->bands) {
+        const SDL_Rect& on = band.onCanvas;
         // Bands wholly off screen are not even clipped.
-        if (x + band.x + band.w <= 0 || x + band.x >= pixelWidth_ || y + band.y + band.h <= 0 ||
-            y + band.y >= pixelHeight_)
+        if (x + on.x + on.w <= 0 || x + on.x >= pixelWidth_ || y + on.y + on.h <= 0 ||
+            y + on.y >= pixelHeight_)
             continue;
-        SDL_Rect from{band.x - copy->left, band.y - copy->top, band.w, band.h};
-        SDL_Rect to{x + band.x, y + band.y, band.w, band.h};
+        SDL_Rect from{band.inTexture.x, band.inTexture.y, on.w, on.h};
+        SDL_Rect to{x + on.x, y + on.y, on.w, on.h};
         SDL_RenderCopy(renderer_, copy->texture, &from, &to);
     }
     return true;

@@ -8,7 +8,9 @@
 //
 // With the software renderer, images that never turn (Image::staticRotation) are drawn from
 // rotated copies made once, and so is any image drawn turned or resized the same way in two
-// frames running; the rest is turned or resized as it is drawn.
+// frames running; the rest is turned or resized as it is drawn. A picture shown only through
+// its copies for a second lets go of its upload (a road piece is drawn turned, never upright),
+// and is decoded and uploaded again only should a new copy of it be needed.
 
 #include "engine/display/stage.h"
 #include "engine/platform/sdl/rect_textures.h"
@@ -17,6 +19,9 @@
 #include "engine/platform/sdl/texture_handle.h"
 
 #include <SDL.h>
+
+#include <memory>
+#include <vector>
 
 namespace skidline::engine::sdl {
 
@@ -38,6 +43,11 @@ class Renderer {
     bool software() const { return software_; }
     const DrawStats& lastFrame() const { return stats_; }
     const RotatedCopies& rotatedCopies() const { return rotated_; }
+    // The pictures this renderer holds uploaded, and the bytes of their pixels.
+    struct Uploads {
+        size_t count = 0, bytes = 0;
+    };
+    Uploads uploads() const;
 
   private:
     void clear(const Stage& stage);
@@ -57,7 +67,11 @@ class Renderer {
     // Linear filtering on or off for the texture's next draw (a renderer with a graphics card).
     void smoothing(SDL_Texture* texture, bool on);
     // Draws the image from a copy turned and sized as drawn; false when there is none (yet).
-    bool drawCopy(const Image& image, SDL_Texture* source, const Affine& toPixel, SDL_Color color);
+    bool drawCopy(const Image& image, const Affine& toPixel, SDL_Color color);
+    // The texture's upload, made now if need be; nullptr when it cannot be.
+    UploadedImage* upload(const std::shared_ptr<Texture>& texture);
+    // Lets go of the uploads of pictures shown only through their copies for a while.
+    void dropUploadsShownAsCopies();
     static bool atOwnSize(const Texture& texture, const Affine& toPixel, const Image& image);
 
     Log& log_;
@@ -70,6 +84,7 @@ class Renderer {
     long frame_ = 0;
     DrawStats stats_;
     RotatedCopies rotated_;
+    std::vector<std::weak_ptr<Texture>> uploads_;  // the pictures uploaded here, maybe still held
     TextTextures texts_;
     RectTextures rects_;
 };

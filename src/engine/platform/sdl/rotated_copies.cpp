@@ -13,23 +13,27 @@ constexpr double kPi = 3.14159265358979323846;
 // Rows per band: fewer draws against less transparent area drawn.
 constexpr int kBandRows = 8;
 
-// Alpha of the pixel in an ARGB8888 buffer.
-Uint8 alphaAt(const std::vector<Uint32>& pixels, int pitch, int x, int y) {
-    return static_cast<Uint8>(pixels[static_cast<size_t>(y) * pitch + x] >> 24);
-}
-
-// The canvas's bands of visible pixels, `kBandRows` high, each as narrow as its pixels allow.
-std::vector<SDL_Rect> visibleBands(const std::vector<Uint32>& pixels, int w, int h) {
-    std::vector<SDL_Rect> bands;
+// The canvas's bands of visible pixels, `kBandRows` high, each as narrow as its pixels allow,
+// read from the renderer's target (the canvas) a band's rows at a time. False when it cannot
+// be read.
+bool visibleBands(SDL_Renderer* renderer, int w, int h, std::vector<SDL_Rect>& bands) {
+    std::vector<Uint32> rows(static_cast<size_t>(w) * kBandRows);
+    auto alphaAt = [&](int x, int y) {
+        return static_cast<Uint8>(rows[static_cast<size_t>(y) * w + x] >> 24);
+    };
     for (int top = 0; top < h; top += kBandRows) {
         const int bottom = std::min(top + kBandRows, h);
+        SDL_Rect strip{0, top, w, bottom - top};
+        if (SDL_RenderReadPixels(renderer, &strip, SDL_PIXELFORMAT_ARGB8888, rows.data(), w * 4) !=
+            0)
+            return false;
         int left = w, right = -1;
-        for (int y = top; y < bottom; ++y) {
+        for (int y = 0; y < strip.h; ++y) {
             int x = 0;
-            while (x < left && alphaAt(pixels, w, x, y) == 0) ++x;
+            while (x < left && alphaAt(x, y) == 0) ++x;
             left = std::min(left, x);
             int r = w - 1;
-            while (r > right && alphaAt(pixels, w, r, y) == 0) --r;
+            while (r > right && alphaAt(r, y) == 0) --r;
             right = std::max(right, r);
         }
         if (right < left) continue;
@@ -41,7 +45,43 @@ std::vector<SDL_Rect> visibleBands(const std::vector<Uint32>& pixels, int w, int
         }
         bands.push_back({left, top, right - left + 1, bottom - top});
     }
-    return bands;
+    return true;
+}
+
+// Lays the bands out in the texture: in rows of bands of one height, widest first, each row no
+// wider than the widest band. The narrow bands of a turned picture share rows, so the texture
+// holds little more than its visible pixels. Gives the texture's size.
+std::vector<CopyBand> packBands(const std::vector<SDL_Rect>& bands, int& width, int& height) {
+    std::vector<CopyBand> packed;
+    packed.reserve(bands.size());
+    width = 0;
+    for (const SDL_Rect& band : bands) {
+        packed.push_back({band, {0, 0}});
+        width = std::max(width, band.w);
+    }
+    std::vector<CopyBand*> widestFirst;
+    for (CopyBand& band : packed) widestFirst.push_back(&band);
+    std::stable_sort(widestFirst.begin(), widestFirst.end(),
+                     [](const auto* x, const auto* y) { return x->onCanvas.w > y->onCanvas.w; });
+    struct Row {
+        int y, height, used;
+    };
+    std::vector<Row> rows;
+    height = 0;
+    for (CopyBand* band : widestFirst) {
+        const SDL_Rect& on = band->onCanvas;
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
+            return r.height == on.h && r.used + on.w <= width;
+        });
+        if (row == rows.end()) {
+            rows.push_back({height, on.h, 0});
+            height += on.h;
+            row = rows.end() - 1;
+        }
+        band->inTexture = {row->used, row->y};
+        row->used += on.w;
+    }
+    return packed;
 }
 }  // namespace
 
@@ -61,7 +101,7 @@ size_t RotatedCopies::KeyHash::operator()(const Key& k) const {
 RotatedCopies::RotatedCopies(SDL_Renderer* renderer, RendererLife life, size_t budgetBytes)
     : renderer_(renderer), life_(std::move(life)), budget_(budgetBytes) {}
 
-const RotatedCopy* RotatedCopies::get(const std::shared_ptr<Texture>& owner, SDL_Texture* source,
+const RotatedCopy* RotatedCopies::get(const std::shared_ptr<Texture>& owner, const Source& source,
                                       float degrees, float width, float height,
                                       SDL_RendererFlip flip, long frame, bool atOnce) {
     float turn = std::fmod(degrees, 360.0f);
@@ -82,8 +122,9 @@ const RotatedCopy* RotatedCopies::get(const std::shared_ptr<Texture>& owner, SDL
         if (!settled) return nullptr;
         asked_.erase(asked);
     }
+    SDL_Texture* from = source();
     RotatedCopy copy;
-    if (!make(source, turn, width, height, flip, copy)) return nullptr;
+    if (!from || !make(from, turn, width, height, flip, copy)) return nullptr;
     ++made_;
 
     Entry entry{owner, TextureHandle(copy.texture, life_), std::move(copy), frame};
@@ -133,11 +174,9 @@ bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float 
     SDL_FRect dst{std::round((canvasW - width) / 2), std::round((canvasH - height) / 2), width,
                   height};
     SDL_RenderCopyExF(renderer_, source, nullptr, &dst, degrees, nullptr, flip);
-    std::vector<Uint32> pixels(static_cast<size_t>(canvasW) * canvasH);
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                           pixels.data(), canvasW * 4) == 0;
-    SDL_SetRenderTarget(renderer_, previous);
-
+    // Turned now, so that the renderer's own scratch pictures for the turn are gone before the
+    // copy is read back.
+    SDL_RenderFlush(renderer_);
     SDL_SetTextureBlendMode(source, blend);
     SDL_SetTextureColorMod(source, r, g, b);
     SDL_SetTextureAlphaMod(source, a);
@@ -145,33 +184,46 @@ bool RotatedCopies::make(SDL_Texture* source, float degrees, float width, float 
 
     copy.width = canvasW;
     copy.height = canvasH;
-    if (!read) {
+    std::vector<SDL_Rect> visible;
+    SDL_Surface* packed = nullptr;
+    if (visibleBands(renderer_, canvasW, canvasH, visible)) {
+        if (visible.empty()) visible = {{0, 0, 1, 1}};  // wholly transparent: one pixel
+        int packedW = 0, packedH = 0;
+        copy.bands = packBands(visible, packedW, packedH);
+        packed = SDL_CreateRGBSurfaceWithFormat(0, packedW, packedH, 32, SDL_PIXELFORMAT_ARGB8888);
+        // Each band read straight to its place in the copy: the whole canvas is never read.
+        for (const CopyBand& band : copy.bands) {
+            if (!packed) break;
+            auto* to = static_cast<Uint8*>(packed->pixels) + band.inTexture.y * packed->pitch +
+                       band.inTexture.x * 4;
+            if (SDL_RenderReadPixels(renderer_, &band.onCanvas, SDL_PIXELFORMAT_ARGB8888, to,
+                                     packed->pitch) != 0) {
+                SDL_FreeSurface(packed);
+                packed = nullptr;
+            }
+        }
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    if (!packed) {
         // Kept whole: every pixel drawn, as one band.
         SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_BLEND);
         copy.texture = canvas;
-        copy.bands = {{0, 0, canvasW, canvasH}};
+        copy.bands = {{{0, 0, canvasW, canvasH}, {0, 0}}};
         return true;
     }
     SDL_DestroyTexture(canvas);
-    copy.bands = visibleBands(pixels, canvasW, canvasH);
-    if (copy.bands.empty()) copy.bands = {{0, 0, 1, 1}};  // wholly transparent: one pixel
-    int left = canvasW, top = canvasH, right = 0, bottom = 0;
-    for (const SDL_Rect& band : copy.bands) {
-        left = std::min(left, band.x);
-        top = std::min(top, band.y);
-        right = std::max(right, band.x + band.w);
-        bottom = std::max(bottom, band.y + band.h);
-    }
-    SDL_Surface* visible = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data() + static_cast<size_t>(top) * canvasW + left, right - left, bottom - top, 32,
-        canvasW * 4, SDL_PIXELFORMAT_ARGB8888);
-    copy.texture = visible ? SDL_CreateTextureFromSurface(renderer_, visible) : nullptr;
-    if (visible) SDL_FreeSurface(visible);
+    copy.texture = SDL_CreateTextureFromSurface(renderer_, packed);
+    SDL_FreeSurface(packed);
     if (!copy.texture) return false;
     SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
-    copy.left = left;
-    copy.top = top;
     return true;
+}
+
+std::unordered_set<const Texture*> RotatedCopies::drawnSince(long frame) const {
+    std::unordered_set<const Texture*> drawn;
+    for (const auto& [key, entry] : copies_)
+        if (entry.lastUsed >= frame) drawn.insert(key.texture);
+    return drawn;
 }
 
 void RotatedCopies::sweep(long frame) {
@@ -191,7 +243,8 @@ void RotatedCopies::sweep(long frame) {
     std::sort(byAge.begin(), byAge.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [used, key] : byAge) {
-        if (bytes_ <= budget_) break;
+        // What the last frame showed stays: it would only be made again at once.
+        if (bytes_ <= budget_ || used >= frame - 1) break;
         auto it = copies_.find(key);
         bytes_ -= bytesOf(it->second.copy);
         copies_.erase(it);

@@ -4,45 +4,67 @@
 // frame after frame (skid marks, letters drawn smaller). The software renderer it turns a texture
 // pixel by pixel on every rotated draw, which made a race frame four times dearer. A copy is made
 // once at the size it is drawn, on a canvas as big as its rotated bounding box, and then drawn
-// unrotated. Only what the turned picture covers is kept and drawn: the canvas is cropped to its
-// visible pixels, and drawn as bands a few rows high, each only as wide as the picture is there, so
-// the transparent corners of a turned rectangle cost nothing. Copies of textures that have gone are
-// dropped, and the least recently drawn go when the copies outgrow their memory budget.
+// unrotated. Only what the turned picture covers is kept and drawn: it is cut into bands a few rows
+// high, each only as wide as the picture is there, and the bands are packed side by side into the
+// copy's texture, so the transparent corners of a turned rectangle cost neither drawing nor memory
+// (a barrier turned 45 degrees keeps a seventh of its bounding box). Copies of textures that have
+// gone are dropped, and the least recently drawn go when the copies outgrow their memory budget;
+// those the last frame drew stay whatever the budget, as they would only be made again at once.
 
 #include "engine/platform/sdl/texture_handle.h"
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace skidline::engine::sdl {
 
+// A band of visible pixels: where it lies on the canvas, and where its pixels lie in the
+// copy's texture.
+struct CopyBand {
+    SDL_Rect onCanvas;
+    SDL_Point inTexture;
+};
+
 struct RotatedCopy {
-    SDL_Texture* texture = nullptr;  // the visible part of the canvas
+    SDL_Texture* texture = nullptr;  // the visible bands, packed side by side
     int width = 0, height = 0;       // the canvas, in pixels, centred where the image is
-    // Where the texture's pixels lie, each band a rectangle of the canvas; a band's pixels
-    // in the texture are at the same place less `left`, `top`.
-    int left = 0, top = 0;
-    std::vector<SDL_Rect> bands;
+    std::vector<CopyBand> bands;
 };
 
 class RotatedCopies {
   public:
-    // About two screens of turned track: what is in view and what was in view a moment ago.
-    static constexpr size_t kDefaultBudget = size_t{8} << 20;
+    // Over what is in view: what was in view a moment ago and the cars' latest turns. Twice
+    // as much kept the race 2 MiB bigger and made a sixth fewer copies.
+    static constexpr size_t kDefaultBudget = size_t{4} << 20;
 
     RotatedCopies(SDL_Renderer* renderer, RendererLife life, size_t budgetBytes = kDefaultBudget);
 
-    // `source` (the upload of `owner`) drawn `width` x `height` pixels, flipped as asked, then
-    // turned clockwise by `degrees` about its centre. nullptr when no copy can be made, and,
-    // unless `atOnce`, until the same copy is asked for in two frames running: a picture
-    // turning or growing every frame is drawn directly rather than copied again and again.
-    const RotatedCopy* get(const std::shared_ptr<Texture>& owner, SDL_Texture* source,
+    // The upload of the owner, asked for only when a copy is to be made (it may have to be
+    // decoded and uploaded again); nullptr when there is none.
+    using Source = std::function<SDL_Texture*()>;
+
+    // `source` drawn `width` x `height` pixels, flipped as asked, then turned clockwise by
+    // `degrees` about its centre. nullptr when no copy can be made, and, unless `atOnce`, until
+    // the same copy is asked for in two frames running: a picture turning or growing every
+    // frame is drawn directly rather than copied again and again.
+    const RotatedCopy* get(const std::shared_ptr<Texture>& owner, const Source& source,
                            float degrees, float width, float height, SDL_RendererFlip flip,
                            long frame, bool atOnce = true);
-    // Drops copies of textures that are gone, then the least recently drawn above the budget.
+    const RotatedCopy* get(const std::shared_ptr<Texture>& owner, SDL_Texture* source,
+                           float degrees, float width, float height, SDL_RendererFlip flip,
+                           long frame, bool atOnce = true) {
+        return get(owner, Source([source] { return source; }), degrees, width, height, flip, frame,
+                   atOnce);
+    }
+    // The pictures with a copy drawn since `frame`.
+    std::unordered_set<const Texture*> drawnSince(long frame) const;
+    // Drops copies of textures that are gone, then the least recently drawn above the budget
+    // that the last frame did not draw.
     void sweep(long frame);
 
     size_t bytes() const { return bytes_; }

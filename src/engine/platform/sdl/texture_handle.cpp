@@ -54,7 +54,10 @@ bool surfaceIsOpaque(SDL_Surface* surface) {
     Uint32 key = 0;
     if (SDL_GetColorKey(surface, &key) == 0) return false;
     if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    // Decoded images are ARGB8888 already: read in place rather than from a copy as big.
+    const bool argbAlready = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* argb =
+        argbAlready ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return false;
     bool opaque = true;
     SDL_LockSurface(argb);
@@ -69,13 +72,13 @@ bool surfaceIsOpaque(SDL_Surface* surface) {
         }
     }
     SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    if (!argbAlready) SDL_FreeSurface(argb);
     return opaque;
 }
 
-const UploadedImage* uploadImage(Texture& texture, SDL_Renderer* renderer, const RendererLife& life,
-                                 Log& log) {
-    if (auto* done = static_cast<const UploadedImage*>(texture.rendererData.get()))
+UploadedImage* uploadImage(Texture& texture, SDL_Renderer* renderer, const RendererLife& life,
+                           Log& log) {
+    if (auto* done = static_cast<UploadedImage*>(texture.rendererData.get()))
         if (done->texture.belongsTo(life)) return done->texture.get() ? done : nullptr;
 
     auto uploaded = std::make_shared<UploadedImage>();

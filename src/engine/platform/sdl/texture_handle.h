@@ -40,11 +40,12 @@ class TextureHandle {
 struct UploadedImage {
     TextureHandle texture;  // empty when the upload failed (said once, not retried)
     bool opaque = false;    // every pixel fully opaque, so it may be drawn without blending
+    long lastDrawn = 0;     // the renderer's frame it was last drawn from, or copied
 };
 
 // The texture's copy on this renderer, uploaded on first use. nullptr when it cannot be made.
-const UploadedImage* uploadImage(Texture& texture, SDL_Renderer* renderer, const RendererLife& life,
-                                 Log& log);
+UploadedImage* uploadImage(Texture& texture, SDL_Renderer* renderer, const RendererLife& life,
+                           Log& log);
 
 // A texture of the surface's pixels, blended over what lies below and, except on the software
 // renderer, smoothed when drawn at another size. nullptr when the renderer cannot make it.
