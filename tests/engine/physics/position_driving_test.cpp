@@ -115,7 +115,7 @@ TEST_F(Driving, CarNoLongerDrivenTurnsWhenShovedOffCentre) {
         runFrames(1);
     }
     ASSERT_EQ(car->rotation, 0);
-    // A block driven up into the car's tail, right of its centre line (the tail ends at 364).
+    // A block driven up into the car's tail, right of its centre line (its tail ends at 358).
     auto block = box("block", 335, 420, 30, 30);
     ASSERT_TRUE(world.addBody(block, body(BodyType::Dynamic, rectangle())));
     for (int frame = 0; frame < 20; ++frame) {
