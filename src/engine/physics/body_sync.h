@@ -87,7 +87,6 @@ class BodySync {
     Offset votedSharedMove(const Origin& origin, std::vector<const DisplayObject*>& gone);
     // A body no longer driven gets back the flags its definition asked for.
     static void dropDriveFlags(BodyRecord& record);
-    void follow(const Exception& exception, const Offset& shared, const Origin& origin);
 
     std::vector<Watch> watches_;
     // Where the dynamic bodies are in `watches_`: after a step only they have anything to do.
