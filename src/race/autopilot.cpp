@@ -77,6 +77,11 @@ Point scaled(Point a, double s) {
 double distance(Point a, Point b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
+// For comparisons only: no root to take.
+bool closerThan(Point a, Point b, double reach) {
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy < reach * reach;
+}
 
 double headingOf(Point from, Point to) {
     return bearingTo(to.x - from.x, to.y - from.y).value_or(0);
@@ -182,11 +187,12 @@ void Autopilot::drive(double dt, const Pose& pose, const PlayerCar& model,
     // The car slides: it goes where it points only after a while. So it steers the way it
     // moves, not the way it points, towards the target.
     double heading = pose.rotation;
-    if (hasLast_ && !reversing_ && distance(car, last_) > kSlideMinStep)
+    if (hasLast_ && !reversing_ && !closerThan(car, last_, kSlideMinStep))
         heading += kSlideShare * shorterTurn(headingOf(last_, car), pose.rotation);
     last_ = car;
     hasLast_ = true;
-    steer(dt, {car.x, car.y, heading}, model, *target, controls);
+    const double towards = headingOf(car, *target);
+    steer(dt, heading, towards, model, controls);
 
     if (reversing_) {
         const bool backedAway = driveBackwards(dt, car, model, controls);
@@ -201,7 +207,7 @@ void Autopilot::drive(double dt, const Pose& pose, const PlayerCar& model,
         wanted = map_->tight(map_->cellOf(car)) ? kTightSpeed : kDriveSpeed;
     else if (!search_)
         wanted = safeSpeed(car, model);
-    if (std::abs(shorterTurn(headingOf(car, *target), pose.rotation)) > kWideTurn)
+    if (std::abs(shorterTurn(towards, pose.rotation)) > kWideTurn)
         wanted = std::min(wanted, kWideTurnSpeed);
     if (model.playerSpeed < wanted)
         controls.press(kSource, Control::Accelerator);
@@ -306,7 +312,7 @@ std::optional<Point> Autopilot::wayBackTarget(Point car) {
         if (p.squared < best) best = p.squared, leg = k, from = p.at;
     }
     wayAt_ = leg;
-    if (distance(car, points.back()) < kRejoin) {
+    if (closerThan(car, points.back(), kRejoin)) {
         // Out on the road ahead: the loop from there on.
         at_ = goalSamples_[wayBack_->goal];
         wayBack_.reset();
@@ -382,9 +388,9 @@ void Autopilot::findProgress(Point car) {
     offLoop_ = std::sqrt(best);
 }
 
-void Autopilot::steer(double dt, const Pose& car, const PlayerCar& model, Point target,
+void Autopilot::steer(double dt, double heading, double towards, const PlayerCar& model,
                       CarControls& controls) {
-    const double turn = shorterTurn(headingOf({car.x, car.y}, target), car.rotation);
+    const double turn = shorterTurn(towards, heading);
     // Within half a frame's turn the car points as well as it can.
     const double enough =
         std::max(0.5, 0.5 * motion::turnStep(model.playerSteer, model.playerSpeed, dt));
@@ -406,18 +412,24 @@ double Autopilot::safeSpeed(Point car, const PlayerCar& model) const {
     // A few frames pass before letting go shows.
     const double reaction = std::abs(model.playerSpeed) * 0.005 * 50;
 
-    double wanted = model.playerTopSpeed;
+    // Squared speeds: the root of the smallest is the smallest root.
+    const double top = model.playerTopSpeed;
+    double wantedSquared = std::numeric_limits<double>::infinity();
     const Point from = project(car, path_[at_].at, path_[(at_ + 1) % m].at).at;
     double along = 0;
     for (size_t k = 1; k < m && along < stopping + reaction; ++k) {
         const PathPoint& p = path_[(at_ + k) % m];
         along += k == 1 ? distance(from, p.at) : path_[(at_ + k - 1) % m].toNext;
+        const double room = std::max(0.0, along - reaction);
+        const double brakingRoom = 2 * braking * room / 0.005;
+        // Even the slowest bend from here on leaves more than is planned already: nothing
+        // further can slow the car more.
+        if (kSlowestPlan * kSlowestPlan + brakingRoom >= std::min(wantedSquared, top * top)) break;
         const double bendSpeed =
             std::max(kSlowestPlan, kCornerSafety * p.radius * turnRate / 0.005);
-        const double room = std::max(0.0, along - reaction);
-        wanted = std::min(wanted, std::sqrt(bendSpeed * bendSpeed + 2 * braking * room / 0.005));
+        wantedSquared = std::min(wantedSquared, bendSpeed * bendSpeed + brakingRoom);
     }
-    return wanted;
+    return std::min(top, std::sqrt(wantedSquared));
 }
 
 bool Autopilot::stuck(double dt, Point car, double speed) {
@@ -426,7 +438,7 @@ bool Autopilot::stuck(double dt, Point car, double speed) {
     expectedTravel_ += std::abs(speed) * 0.005 * dt;
     if (windowMs_ < kStuckWindowMs) return false;
     const bool held = expectedTravel_ > kStuckMinTravel &&
-                      distance(car, windowStart_) < kStuckShare * expectedTravel_;
+                      closerThan(car, windowStart_, kStuckShare * expectedTravel_);
     windowMs_ = 0;
     expectedTravel_ = 0;
     return held;
@@ -435,7 +447,7 @@ bool Autopilot::stuck(double dt, Point car, double speed) {
 bool Autopilot::driveBackwards(double dt, Point car, const PlayerCar& model,
                                CarControls& controls) {
     reverseMs_ += dt;
-    const bool away = model.playerSpeed < 0 && distance(car, reverseFrom_) > kBackAwayDistance;
+    const bool away = model.playerSpeed < 0 && !closerThan(car, reverseFrom_, kBackAwayDistance);
     if (away || reverseMs_ > kBackAwayMaxMs) {
         reversing_ = false;
         if (model.flags.reverseGear) controls.toggleReverse();

@@ -66,7 +66,8 @@ class Autopilot {
 
     void followLoop(std::span<const Point> loop);
     void findProgress(Point car);
-    void steer(double dt, const Pose& car, const PlayerCar& model, Point target,
+    // Turns the car from `heading` towards `towards`, both in degrees.
+    void steer(double dt, double heading, double towards, const PlayerCar& model,
                CarControls& controls);
     double safeSpeed(Point car, const PlayerCar& model) const;
     bool stuck(double dt, Point car, double speed);

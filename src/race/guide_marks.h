@@ -32,7 +32,7 @@ struct GuideInputs {
     bool playing = false;
     bool onRoad = true;
     Point car;                   // the player's car, on screen
-    Point wayBack;               // the nearest point of the loop, on screen
+    Point wayBack;               // the nearest point of the loop, on screen; off the road only
     std::optional<Point> enemy;  // the opponent's car, on screen
 };
 

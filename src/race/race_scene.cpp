@@ -452,7 +452,8 @@ void RaceScene::showStanding() {
     const bool playing = game_.gameState == app::RaceState::Playing;
     const Point car{playerCar_->x, playerCar_->y};
     Point wayBack = car;
-    if (path_ && !path_->objects.empty()) {
+    // On the road the way back is not shown, so it is not looked for.
+    if (!rules_->playerOnRoad && path_ && !path_->objects.empty()) {
         const engine::DisplayObject& first = *path_->objects.front()->shown;
         const Point onLoop = progress_.loop().pointAt(progress_.player().along());
         wayBack = {first.x + onLoop.x, first.y + onLoop.y};

@@ -65,16 +65,16 @@ void BitmapText::updateText(std::string_view text, GlyphList& glyphs, float x, f
                                    children.begin());
     };
     for (size_t index = 0; index < text.size(); ++index) {
-        if (glyphs[index] && text[index] == shown->text[index]) continue;
-        auto glyph = placeGlyph(text[index], index, text.size(), layout, nullptr);
-        // Stacked where the glyph it replaces stood, or just above the one before it, so the
-        // row keeps standing together.
         if (glyphs[index]) {
-            root.insert(stackingIndexOf(glyphs[index]), glyph);
-            glyphs[index]->removeSelf();
-        } else if (index > 0) {
-            root.insert(stackingIndexOf(glyphs[index - 1]) + 1, glyph);
+            // A still glyph stands where its index puts it, whatever its character: a changed
+            // one only shows another picture.
+            if (text[index] != shown->text[index])
+                glyphs[index]->setTexture(glyphTexture(text[index]));
+            continue;
         }
+        auto glyph = placeGlyph(text[index], index, text.size(), layout, nullptr);
+        // Stacked just above the one before it, so the row keeps standing together.
+        if (index > 0) root.insert(stackingIndexOf(glyphs[index - 1]) + 1, glyph);
         glyphs[index] = glyph;
         if (index < shown->glyphs.size())
             shown->glyphs[index] = glyph;

@@ -48,8 +48,9 @@ class BitmapText {
 
     // A text that changes often in place, as a counter does: shows `text` still and
     // left-aligned on top of everything, exactly as displayText would, but when `glyphs` holds
-    // a text shown this way at the same place and scale, only the glyphs of characters that
-    // changed are made anew. The glyphs of the list must be left as they were shown.
+    // a text shown this way at the same place and scale, its glyphs stay: a changed character
+    // only changes its glyph's picture, and only glyphs past the old end are made anew. The
+    // glyphs of the list must be left as they were shown.
     void updateText(std::string_view text, GlyphList& glyphs, float x, float y, float scale = 1);
 
     // Takes every glyph of the list off the screen. The list stays the caller's, to be shown

@@ -1,5 +1,6 @@
 // A text updated in place, as the race's speed and time are: what it shows is what showing it
-// afresh shows, whatever changed, and only the glyphs of changed characters are made anew.
+// afresh shows, whatever changed, and the glyphs it keeps stay the same objects: a changed
+// character only changes its glyph's picture, and only the glyphs past the old end are new.
 
 #include "text/text_fixture.h"
 
@@ -64,14 +65,15 @@ TEST_F(UpdatedTextTest, ShowsWhatShowingItAfreshShows) {
     EXPECT_EQ(engine->stage().root().numChildren(), 2u + 2u) << "only the last glyphs stay";
 }
 
-TEST_F(UpdatedTextTest, KeepsTheGlyphsOfCharactersThatStay) {
+TEST_F(UpdatedTextTest, KeepsTheGlyphsOfEveryPlaceThatStays) {
     struct Step {
         const char *from, *to;
         std::vector<size_t> kept;  // indexes whose glyphs stay
     };
-    for (const Step& step : {Step{"v: 187 km/h", "v: 191 km/h", {0, 1, 2, 3, 6, 7, 8, 9, 10}},
-                             Step{"time: 12.9", "time: 13", {0, 1, 2, 3, 4, 5, 6}},
-                             Step{"time: 13", "time: 13.1", {0, 1, 2, 3, 4, 5, 6, 7}}}) {
+    for (const Step& step : {Step{"v: 187 km/h", "v: 191 km/h", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                             Step{"time: 12.9", "time: 13", {0, 1, 2, 3, 4, 5, 6, 7}},  // shorter
+                             Step{"time: 13", "time: 13.1", {0, 1, 2, 3, 4, 5, 6, 7}},  // longer
+                             Step{"v: 9 km/h", "v: 10 km/h", {0, 1, 2, 3, 4, 5, 6, 7, 8}}}) {
         text->updateText(step.from, glyphs, 30, 60, 0.8f);
         const GlyphList before = glyphs;
         text->updateText(step.to, glyphs, 30, 60, 0.8f);

@@ -141,12 +141,14 @@ void Animator::update(double now) {
         // move the list.
         Tween* tween = tweens_[i].get();
         if (!tween->alive) continue;
+        // A tween still waiting out its delay needs no look at its object: one removed
+        // meanwhile is dropped once it is due, and counts as ended already.
+        if (now + kTimeTolerance < tween->begin) continue;
         auto object = tween->object.lock();
         if (!object || object->removed()) {
             tween->alive = false;
             continue;
         }
-        if (now + kTimeTolerance < tween->begin) continue;
         if (!tween->moving) {
             tween->moving = true;
             auto& p = tween->params;

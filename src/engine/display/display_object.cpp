@@ -282,6 +282,13 @@ std::shared_ptr<Image> Image::make(std::shared_ptr<Texture> texture, float width
     return image;
 }
 
+void Image::setTexture(std::shared_ptr<Texture> texture) {
+    const float w = texture ? static_cast<float>(texture->width()) : 0;
+    const float h = texture ? static_cast<float>(texture->height()) : 0;
+    texture_ = std::move(texture);
+    setSize(w, h);
+}
+
 std::shared_ptr<Rect> Rect::make(float width, float height, float cornerRadius) {
     auto rect = std::make_shared<Rect>();
     rect->setSize(width, height);

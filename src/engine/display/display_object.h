@@ -201,6 +201,8 @@ class Image : public DisplayObject {
     }
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
+    // Shows another texture, at its natural size.
+    void setTexture(std::shared_ptr<Texture> texture);
     // Multiplies the image's colours.
     Color tint;
     // A hint that this image's rotation never changes once shown (track pieces, obstacles),

@@ -39,7 +39,8 @@ struct BodyRecord {
     // static.
     b2Body* body = nullptr;
     bool isStatic = false;
-    // As its definition asked; while driven a body is a bullet with a fixed rotation.
+    // As its definition asked; while driven (until a step in which it is not) a body is a
+    // bullet with a fixed rotation.
     bool isBullet = false;
     bool isFixedRotation = false;
     bool isMovedByPosition = false;  // keeps no velocity after any step
@@ -48,9 +49,10 @@ struct BodyRecord {
     float angle = 0;
 
     // Scratch of the step in progress, dynamic bodies only.
-    bool driven = false;       // moved by game code since the last step
-    float rotationBefore = 0;  // the object's rotation when the step began
-    float angleBefore = 0;     // the body angle (radians) that rotation stands for
+    bool driven = false;         // moved by game code since the last step
+    bool hasDriveFlags = false;  // a bullet with a fixed rotation since it was last driven
+    float rotationBefore = 0;    // the object's rotation when the step began
+    float angleBefore = 0;       // the body angle (radians) that rotation stands for
 
     std::uint64_t id = 0;  // never reused, so a stale report cannot name a newer body
     // One per fixture description; never resized, so fixtures may point at them.

@@ -51,10 +51,14 @@ void drive(BodyRecord& record, b2Vec2 target, float turn) {
     record.angleBefore = angle;
     // Game code owns the heading of what it drives: contacts may push the body but not turn
     // it. (Pushed at a new velocity every frame, a car touching off-centre would otherwise
-    // spin further each frame and slide round whatever it meets.)
-    body.SetFixedRotation(true);
-    // Continuous collision against other moving bodies too, so two driven cars meet.
-    body.SetBullet(true);
+    // spin further each frame and slide round whatever it meets.) Continuous collision against
+    // other moving bodies too, so two driven cars meet. Both stay while the body is driven
+    // frame after frame: a change of fixed rotation makes Box2D work out the mass again.
+    if (!record.hasDriveFlags) {
+        body.SetFixedRotation(true);
+        body.SetBullet(true);
+        record.hasDriveFlags = true;
+    }
     if ((target - body.GetPosition()).LengthSquared() > kMaxDriveTravel * kMaxDriveTravel ||
         std::abs(turn) > kMaxDriveTurn) {
         jump(record, target, angle);
@@ -105,6 +109,7 @@ void BodySync::add(BodyRecord& record) {
     watch.standX = double(record.place.x) * kUnitsPerMetre;
     watch.standY = double(record.place.y) * kUnitsPerMetre;
     watch.rotation = record.object->rotation;
+    if (!watch.isStatic) dynamics_.push_back(watches_.size() - 1);
     const auto& tally = record.object->removalTally();
     if (!tally)
         record.object->tallyRemovalIn(tally_);
@@ -123,6 +128,9 @@ bool BodySync::anyWentSinceLastLook() {
 
 void BodySync::remove(const BodyRecord& record) {
     std::erase_if(watches_, [&record](const Watch& watch) { return watch.record == &record; });
+    dynamics_.clear();
+    for (size_t i = 0; i < watches_.size(); ++i)
+        if (!watches_[i].isStatic) dynamics_.push_back(i);
 }
 
 bool BodySync::isGone(const Watch& watch) const {
@@ -153,6 +161,8 @@ std::optional<Offset> BodySync::quickSharedMove(const Origin& origin) {
         return Offset{};
     }
     const Offset candidate = offsetOf(watches_[leader_], origin);
+    std::optional<Offset> move;
+    if (allFollowedLastTime_ && allFollowedOneMove(origin, candidate, move)) return move;
     Offset sum, low = candidate, high = candidate;
     size_t statics = 0, followers = 0;
     // Nothing in this loop calls out, so what it adds up stays in registers.
@@ -174,6 +184,7 @@ std::optional<Offset> BodySync::quickSharedMove(const Origin& origin) {
         *exception++ = {i, offset};
     }
     exceptionCount_ = static_cast<size_t>(exception - exceptions_.data());
+    allFollowedLastTime_ = followers == statics;
     if (followers * 2 <= statics) return std::nullopt;
     const double n = static_cast<double>(followers);
     const Offset mean{sum.x / n, sum.y / n};
@@ -181,6 +192,34 @@ std::optional<Offset> BodySync::quickSharedMove(const Origin& origin) {
     // tolerance of their mean.
     if (!isNear(low, mean) || !isNear(high, mean)) return std::nullopt;
     return mean;
+}
+
+bool BodySync::allFollowedOneMove(const Origin& origin, const Offset& candidate,
+                                  std::optional<Offset>& move) {
+    Offset sum, low = candidate, high = candidate;
+    Exception* exception = exceptions_.data();
+    for (size_t i = 0; i < watches_.size(); ++i) {
+        const Watch& watch = watches_[i];
+        const Offset offset = offsetOf(watch, origin);
+        if (watch.isStatic) {
+            sum = {sum.x + offset.x, sum.y + offset.y};
+            low = {std::min(low.x, offset.x), std::min(low.y, offset.y)};
+            high = {std::max(high.x, offset.x), std::max(high.y, offset.y)};
+            if (watch.object->rotation == watch.rotation) continue;
+        }
+        *exception++ = {i, offset};
+    }
+    // The nearest and farthest within the tolerance of the leader, so all are (rounding keeps
+    // the order of differences): the closer look would have found every one a follower, and
+    // the same sum, bounds and bodies to look at.
+    if (!std::isfinite(sum.x) || !std::isfinite(sum.y) || !isNear(low, candidate) ||
+        !isNear(high, candidate))
+        return false;
+    exceptionCount_ = static_cast<size_t>(exception - exceptions_.data());
+    const double n = static_cast<double>(watches_.size() - dynamics_.size());
+    const Offset mean{sum.x / n, sum.y / n};
+    if (isNear(low, mean) && isNear(high, mean)) move = mean;
+    return true;
 }
 
 Offset BodySync::votedSharedMove(const Origin& origin, std::vector<const DisplayObject*>& gone) {
@@ -231,6 +270,7 @@ void BodySync::beforeStep(Origin& origin, std::vector<const DisplayObject*>& gon
             record.driven = false;
             record.rotationBefore = object.rotation;
             record.angleBefore = watch.body->GetAngle();
+            if (followed && !turned) dropDriveFlags(record);
         }
         if (followed && !turned) continue;
 
@@ -248,8 +288,8 @@ void BodySync::beforeStep(Origin& origin, std::vector<const DisplayObject*>& gon
 }
 
 void BodySync::afterStep(const Origin& origin) {
-    for (Watch& watch : watches_) {
-        if (watch.isStatic) continue;
+    for (size_t index : dynamics_) {
+        Watch& watch = watches_[index];
         BodyRecord& record = *watch.record;
         b2Body& body = *watch.body;
         if (!record.driven && !body.IsAwake()) continue;
@@ -272,11 +312,14 @@ void BodySync::afterStep(const Origin& origin) {
             body.SetLinearVelocity(b2Vec2_zero);
             body.SetAngularVelocity(0);
         }
-        if (record.driven) {
-            body.SetBullet(record.isBullet);
-            body.SetFixedRotation(record.isFixedRotation);
-        }
     }
+}
+
+void BodySync::dropDriveFlags(BodyRecord& record) {
+    if (!record.hasDriveFlags) return;
+    record.body->SetBullet(record.isBullet);
+    record.body->SetFixedRotation(record.isFixedRotation);
+    record.hasDriveFlags = false;
 }
 
 }  // namespace skidline::engine::physics

@@ -78,17 +78,26 @@ class BodySync {
     // Only while no object went.
     std::optional<Offset> quickSharedMove(const Origin& origin);
     bool anyWentSinceLastLook();
+    // The common case of the above, cheaper: every static body followed the same move, so no
+    // body needs comparing with the leader. False when they did not; else `move` is what
+    // the closer look would give.
+    bool allFollowedOneMove(const Origin& origin, const Offset& candidate,
+                            std::optional<Offset>& move);
     // The vote over every static body, and every body to look at; the gone ones go to `gone`.
     Offset votedSharedMove(const Origin& origin, std::vector<const DisplayObject*>& gone);
-    void follow(const Exception& exception, const Offset& shared, const Origin& origin);
+    // A body no longer driven gets back the flags its definition asked for.
+    static void dropDriveFlags(BodyRecord& record);
 
     std::vector<Watch> watches_;
+    // Where the dynamic bodies are in `watches_`: after a step only they have anything to do.
+    std::vector<size_t> dynamics_;
     // What the objects add to when one goes, so a step looks for gone ones only then. An
     // object already watched by another world keeps that world's tally, watched here too.
     std::shared_ptr<RemovalTally> tally_ = std::make_shared<RemovalTally>();
     std::vector<std::shared_ptr<RemovalTally>> otherTallies_;
-    std::uint64_t tallied_ = 0;  // their sum at the last look
-    size_t leader_ = 0;          // a static body that followed the shared move last time
+    std::uint64_t tallied_ = 0;        // their sum at the last look
+    size_t leader_ = 0;                // a static body that followed the shared move last time
+    bool allFollowedLastTime_ = true;  // every static body, in the last closer look
     // Kept between steps only to save allocations.
     std::vector<Exception> exceptions_;  // one place per body, the first `exceptionCount_` used
     size_t exceptionCount_ = 0;

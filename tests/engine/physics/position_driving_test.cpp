@@ -106,6 +106,25 @@ TEST_F(Driving, TurningAndMovingPastAWallStillStopsThere) {
     EXPECT_LE(noseX, 480 + kTouchTolerance);
 }
 
+TEST_F(Driving, CarNoLongerDrivenTurnsWhenShovedOffCentre) {
+    // Driven, a car keeps the heading game code gives it; left alone afterwards it is a free
+    // body again, which a blow off its centre turns.
+    auto car = playerCar(300, 300);
+    for (int frame = 0; frame < 3; ++frame) {
+        car->x += 5;
+        runFrames(1);
+    }
+    ASSERT_EQ(car->rotation, 0);
+    // A block driven up into the car's tail, right of its centre line (its tail ends at 358).
+    auto block = box("block", 335, 420, 30, 30);
+    ASSERT_TRUE(world.addBody(block, body(BodyType::Dynamic, rectangle())));
+    for (int frame = 0; frame < 20; ++frame) {
+        block->y -= 6;
+        runFrames(1);
+    }
+    EXPECT_GT(std::abs(car->rotation), 1);
+}
+
 TEST_F(Driving, LongJumpsAreTeleports) {
     // A move farther than one step can carry (the race placing a car at its start) puts the
     // body there at once, even through a wall.
