@@ -85,11 +85,14 @@ TEST(TexturePainter, LetsGoOfThePixelsItDecoded) {
     ASSERT_TRUE(file);
 
     TexturePainter painter(4, 4);
+    // Drawn again and again (a track's road pieces), it is decoded once for the painting.
     painter.drawImage(*file, 2, 2, 4, 4, 0);
+    EXPECT_TRUE(file->decoded());
+    painter.drawImage(*file, 2, 2, 4, 4, 90);
+    EXPECT_EQ(pixel(*painter.finish("painted"), 1, 1), 0xffff0000u);
     EXPECT_FALSE(file->decoded());
     EXPECT_EQ(averageColor(*file), (Color{1, 0, 0, 1}));
     EXPECT_FALSE(file->decoded());
-    EXPECT_EQ(pixel(*painter.finish("painted"), 1, 1), 0xffff0000u);
 
     // Pixels decoded before, for someone else, stay.
     ASSERT_TRUE(file->surface());

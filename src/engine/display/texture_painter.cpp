@@ -11,12 +11,13 @@ namespace skidline::engine {
 namespace {
 
 // Reads ARGB8888 pixels of a texture's surface; an empty view when it has none. Pixels decoded
-// for the view are let go with it: a picture painted once is not held for nothing.
+// for the view are let go with it, unless `keepDecoded`: a picture looked at once is not held
+// for nothing.
 class PixelView {
   public:
-    explicit PixelView(const Texture& texture)
+    explicit PixelView(const Texture& texture, bool keepDecoded = false)
         : texture_(texture),
-          wasDecoded_(texture.decoded()),
+          wasDecoded_(keepDecoded || texture.decoded()),
           surface_(static_cast<SDL_Surface*>(texture.surface())) {
         if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
             surface_ = nullptr;
@@ -106,7 +107,10 @@ void TexturePainter::blend(int px, int py, const Sample& s) {
 
 void TexturePainter::drawImage(const Texture& texture, float x, float y, float boxWidth,
                                float boxHeight, float rotation, Color tint) {
-    const PixelView source(texture);
+    // A picture drawn many times (a track's road pieces) is decoded once for the whole painting.
+    const bool wasDecoded = texture.decoded();
+    const PixelView source(texture, /*keepDecoded=*/true);
+    if (!wasDecoded && texture.decoded()) decodedHere_.push_back(&texture);
     if (source.empty()) return;
     const int w = source.width(), h = source.height();
     paint(x, y, boxWidth, boxHeight, rotation, [&](float u, float v) {
@@ -128,7 +132,10 @@ void TexturePainter::fillBox(float x, float y, float boxWidth, float boxHeight, 
 std::shared_ptr<Texture> TexturePainter::finish(const std::string& name) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return nullptr;
+    if (!surface) {
+        letGoOfDecoded();
+        return nullptr;
+    }
     SDL_LockSurface(surface);
     auto byte = [](float f) {
         return static_cast<uint32_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255));
@@ -143,7 +150,17 @@ std::shared_ptr<Texture> TexturePainter::finish(const std::string& name) {
     }
     SDL_UnlockSurface(surface);
     pixels_.assign(pixels_.size(), Sample{});
+    letGoOfDecoded();
     return Texture::adopt(surface, name);
+}
+
+TexturePainter::~TexturePainter() {
+    letGoOfDecoded();
+}
+
+void TexturePainter::letGoOfDecoded() {
+    for (const Texture* texture : decodedHere_) texture->releasePixels();
+    decodedHere_.clear();
 }
 
 Color averageColor(const Texture& texture) {
