@@ -18,23 +18,16 @@
 #include "race/drive_map.h"
 #include "race/drive_route.h"
 #include "race_run.h"
+#include "thread_cpu.h"
 #include "tracks/level_loader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 namespace skidline::race {
 namespace {
-
-// CPU time of this thread, in ms: on a machine shared with other work, steadier than the wall.
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 constexpr int kCellsPerFrame = 1500;  // as the autopilot searches
 

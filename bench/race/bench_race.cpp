@@ -23,6 +23,7 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "race_run.h"
+#include "thread_cpu.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -30,7 +31,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -45,13 +45,6 @@ constexpr float kUnitsPerMetre = 30;  // the physics binding's scale
 constexpr float kRadiansPerDegree = 3.14159265f / 180;
 constexpr float kCarOutline[] = {-1, -63, 19,  -56, 25,  -32, 25,  49,
                                  2,  58,  -26, 49,  -27, -33, -21, -55};
-
-// CPU time of this thread, in ms: on a machine shared with other work, steadier than the wall.
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 double millisecondsOf(const std::function<void()>& work) {
     auto start = std::chrono::steady_clock::now();
