@@ -84,11 +84,8 @@ bool stopsThePlayer(const engine::physics::FixtureDef& fixture, bool bodyIsSenso
 void addSolidsOf(const tracks::LevelObject& object, Point origin,
                  std::vector<DriveMap::Solid>& solids) {
     const engine::DisplayObject& shown = *object.shown;
-    const engine::Bounds box = shown.localBounds();
-    const double centreX =
-        ((box.left + box.right) / 2 - shown.anchorX * shown.width()) * shown.xScale;
-    const double centreY =
-        ((box.top + box.bottom) / 2 - shown.anchorY * shown.height()) * shown.yScale;
+    const engine::physics::Point centre = engine::physics::bodyCentreOf(shown);
+    const double centreX = centre.x, centreY = centre.y;
     const double radians = shown.rotation * std::numbers::pi / 180;
     const double c = std::cos(radians), s = std::sin(radians);
     auto place = [&](double x, double y) {

@@ -23,16 +23,9 @@ constexpr float kRadiansPerDegree = b2_pi / 180;
 // Where the fixtures go on an object's body: its centre as seen from its anchor point, and
 // its shown box, in content units in the object's own turned frame.
 ShapeFrame shapeFrameOf(const DisplayObject& object) {
-    Bounds box = object.localBounds();
-    // A group's anchor is its own origin; anything else is anchored inside its box.
-    float anchorX = 0, anchorY = 0;
-    if (object.kind() != ObjectKind::Group) {
-        anchorX = object.anchorX * object.width();
-        anchorY = object.anchorY * object.height();
-    }
+    const Bounds box = object.localBounds();
     ShapeFrame frame;
-    frame.centre = {((box.left + box.right) / 2 - anchorX) * object.xScale,
-                    ((box.top + box.bottom) / 2 - anchorY) * object.yScale};
+    frame.centre = bodyCentreOf(object);
     frame.width = (box.right - box.left) * object.xScale;
     frame.height = (box.bottom - box.top) * object.yScale;
     return frame;
@@ -52,6 +45,18 @@ b2BodyDef bodyDefFor(const DisplayObject& object, const BodyDef& def, const Orig
 }
 
 }  // namespace
+
+Point bodyCentreOf(const DisplayObject& object) {
+    const Bounds box = object.localBounds();
+    // A group's anchor is its own origin; anything else is anchored inside its box.
+    float anchorX = 0, anchorY = 0;
+    if (object.kind() != ObjectKind::Group) {
+        anchorX = object.anchorX * object.width();
+        anchorY = object.anchorY * object.height();
+    }
+    return {((box.left + box.right) / 2 - anchorX) * object.xScale,
+            ((box.top + box.bottom) / 2 - anchorY) * object.yScale};
+}
 
 class World::Impl {
   public:

@@ -25,6 +25,7 @@
 #include "engine/engine.h"
 #include "engine/physics/body_def.h"
 #include "engine/physics/contact.h"
+#include "engine/physics/polygon_split.h"
 #include "engine/subscription.h"
 
 #include <cstddef>
@@ -44,6 +45,11 @@ struct Iterations {
 struct Gravity {
     float x = 0, y = 0;  // content units per second squared
 };
+
+// Where the fixtures of an object's body are centred: its shown box's centre seen from its
+// anchor point, in content units in the object's own turned frame (a group is anchored at its
+// origin). Circles sit there and rectangles round it; polygon vertices are relative to it.
+Point bodyCentreOf(const DisplayObject& object);
 
 class World : public Service {
   public:
