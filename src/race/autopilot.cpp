@@ -1,6 +1,7 @@
 #include "race/autopilot.h"
 
 #include "race/opponent_driver.h"
+#include "race/stretch_projection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,23 +86,6 @@ bool closerThan(Point a, Point b, double reach) {
 
 double headingOf(Point from, Point to) {
     return bearingTo(to.x - from.x, to.y - from.y).value_or(0);
-}
-
-struct Projection {
-    double t = 0;        // along the stretch: 0 at its start, 1 at its end
-    double squared = 0;  // the squared distance from the point to the stretch
-    Point at;            // the nearest point of the stretch
-};
-
-Projection project(Point p, Point a, Point b) {
-    const Point ab = minus(b, a);
-    const double lengthSquared = ab.x * ab.x + ab.y * ab.y;
-    Projection out;
-    out.t = lengthSquared > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared : 1;
-    out.at = plus(a, scaled(ab, std::clamp(out.t, 0.0, 1.0)));
-    const double dx = p.x - out.at.x, dy = p.y - out.at.y;
-    out.squared = dx * dx + dy * dy;
-    return out;
 }
 
 // A centripetal Catmull-Rom curve from p1 to p2 (u from 0 to 1): it passes through every

@@ -1,6 +1,7 @@
 #include "race/drive_map.h"
 
 #include "engine/physics/physics_world.h"
+#include "race/stretch_projection.h"
 #include "tracks/level.h"
 #include "tracks/level_keys.h"
 
@@ -15,17 +16,6 @@ namespace {
 
 // Room round the level's objects: a car that left everything behind can still turn back.
 constexpr double kMargin = 600;
-
-double squaredDistanceToSegment(Point p, Point a, Point b) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double lengthSquared = dx * dx + dy * dy;
-    const double t =
-        lengthSquared > 0
-            ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0)
-            : 0;
-    const double ex = a.x + dx * t - p.x, ey = a.y + dy * t - p.y;
-    return ex * ex + ey * ey;
-}
 
 // Even-odd: right for any simple outline, convex or not.
 bool insideOutline(Point p, const std::vector<Point>& outline) {
@@ -49,7 +39,7 @@ double squaredDistanceTo(const DriveMap::Solid& solid, Point p) {
     const auto& v = solid.outline;
     double best = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < v.size(); ++i)
-        best = std::min(best, squaredDistanceToSegment(p, v[i], v[(i + 1) % v.size()]));
+        best = std::min(best, project(p, v[i], v[(i + 1) % v.size()]).squared);
     return best;
 }
 
