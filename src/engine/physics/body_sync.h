@@ -18,7 +18,6 @@
 #include <box2d/b2_math.h>
 
 #include <cstdint>
-
 #include <memory>
 #include <optional>
 #include <vector>
@@ -74,8 +73,7 @@ class BodySync {
     Offset offsetOf(const Watch& watch, const Origin& origin) const;
     bool isGone(const Watch& watch) const;
     // The shared move of the static bodies when most followed the one that followed last
-    // time; the bodies that need a closer look go to `exceptions_`.
-    // Only while no object went.
+    // time; the bodies that need a closer look go to `exceptions_`. Only while no object went.
     std::optional<Offset> quickSharedMove(const Origin& origin);
     bool anyWentSinceLastLook();
     // The common case of the above, cheaper: every static body followed the same move, so no
