@@ -1,6 +1,7 @@
-// A picture the software renderer shows only through its turned copies lets go of its upload,
-// and looks the same afterwards, also at a turn it has to be copied at anew; a picture drawn
-// upright keeps its upload.
+// A picture the software renderer shows only through its turned copies is copied from its
+// decoded pixels and never uploaded; it lets go of its pixels (a big one at once, a small one
+// after a while) and of any upload it had, and looks the same afterwards, also at a turn it has
+// to be copied at anew; a picture drawn upright keeps its upload.
 
 #include "engine/display/resources.h"
 #include "offscreen_fixture.h"
@@ -40,7 +41,7 @@ bool samePixels(const Picture& a, const Picture& b) {
     return true;
 }
 
-TEST_F(UploadsTest, APictureShownOnlyTurnedLetsGoOfItsUploadAndLooksTheSame) {
+TEST_F(UploadsTest, APictureShownOnlyTurnedLetsGoOfItsPixelsAndLooksTheSame) {
     // What a renderer that never let anything go draws, at both turns.
     openWithPieces();
     const auto fresh30 = shoot();
@@ -50,16 +51,54 @@ TEST_F(UploadsTest, APictureShownOnlyTurnedLetsGoOfItsUploadAndLooksTheSame) {
 
     openWithPieces();
     shoot();
-    EXPECT_TRUE(uploaded(*piece)) << "uploaded to be copied";
+    EXPECT_FALSE(uploaded(*piece)) << "copied from its decoded pixels";
+    EXPECT_TRUE(piece->texture()->decoded()) << "a small picture is kept to be copied again";
     for (int i = 0; i < kTwoSweeps; ++i) engine->step();
-    EXPECT_FALSE(uploaded(*piece));
+    EXPECT_FALSE(piece->texture()->decoded());
     EXPECT_TRUE(uploaded(*upright));
     EXPECT_TRUE(samePixels(*shoot(), *fresh30));
 
-    // A turn not copied yet: decoded and uploaded again to be copied.
+    // A turn not copied yet: decoded again to be copied.
     piece->rotation = 75;
     EXPECT_TRUE(samePixels(*shoot(), *fresh75));
+    EXPECT_FALSE(uploaded(*piece));
+}
+
+TEST_F(UploadsTest, ABigPictureLetsGoOfItsPixelsOnceItsCopiesAreMade) {
+    open();
+    // 400 x 200: over 256 KiB of pixels, as a track piece is.
+    auto big = Image::make(twoToneImage("big", 400, 200, kWhite, kGreen));
+    big->x = 300;
+    big->y = 300;
+    big->rotation = 30;
+    big->staticRotation = true;
+    stage().insert(big);
+    auto twin = Image::make(big->texture());
+    twin->x = 700;
+    twin->y = 300;
+    twin->rotation = 60;
+    twin->staticRotation = true;
+    stage().insert(twin);
+    const auto shot = shoot();
+    EXPECT_EQ(platform->renderer().rotatedCopies().count(), 2u) << "both copied in one frame";
+    EXPECT_FALSE(big->texture()->decoded());
+    EXPECT_FALSE(uploaded(*big));
+    // The copies drawn: white on the left half, green on the right, about each centre.
+    EXPECT_EQ(shot->at(300 - 60, 300 - 35), Rgb(255, 255, 255));
+    EXPECT_EQ(shot->at(300 + 60, 300 + 35), Rgb(0, 255, 0));
+}
+
+TEST_F(UploadsTest, APictureNoLongerShownUprightLetsGoOfItsUpload) {
+    openWithPieces();
+    piece->rotation = 0;
+    piece->staticRotation = false;
+    shoot();
     EXPECT_TRUE(uploaded(*piece));
+    piece->rotation = 30;
+    piece->staticRotation = true;
+    for (int i = 0; i < kTwoSweeps; ++i) engine->step();
+    EXPECT_FALSE(uploaded(*piece));
+    EXPECT_TRUE(uploaded(*upright));
 }
 
 }  // namespace

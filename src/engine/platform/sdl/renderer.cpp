@@ -115,6 +115,7 @@ void Renderer::draw(const Stage& stage) {
     metrics.contentToPixel(0, 0, originX, originY);
     Affine contentToPixel{metrics.scale, 0, 0, metrics.scale, originX, originY};
     drawObject(*stage.rootPtr(), contentToPixel, stretch(contentToPixel), 1);
+    rotated_.endFrame();
 }
 
 void Renderer::clear(const Stage& stage) {
@@ -270,11 +271,7 @@ bool Renderer::atOwnSize(const Texture& texture, const Affine& toPixel, const Im
 
 bool Renderer::drawCopy(const Image& image, const Affine& m, SDL_Color color) {
     Turned turned = decompose(m, image.width(), image.height());
-    auto source = [this, &image]() -> SDL_Texture* {
-        const UploadedImage* uploaded = upload(image.texture());
-        return uploaded ? uploaded->texture.get() : nullptr;
-    };
-    const RotatedCopy* copy = rotated_.get(image.texture(), source, turned.degrees, turned.box.w,
+    const RotatedCopy* copy = rotated_.get(image.texture(), turned.degrees, turned.box.w,
                                            turned.box.h, turned.flip, frame_, image.staticRotation);
     if (!copy) return false;
     float cx = turned.box.x + turned.box.w / 2, cy = turned.box.y + turned.box.h / 2;

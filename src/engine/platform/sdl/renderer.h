@@ -8,9 +8,10 @@
 //
 // With the software renderer, images that never turn (Image::staticRotation) are drawn from
 // rotated copies made once, and so is any image drawn turned or resized the same way in two
-// frames running; the rest is turned or resized as it is drawn. A picture shown only through
-// its copies for a second lets go of its upload (a road piece is drawn turned, never upright),
-// and is decoded and uploaded again only should a new copy of it be needed.
+// frames running; the rest is turned or resized as it is drawn. Copies are made from a picture's
+// decoded pixels, not from its upload, so a road piece (drawn turned, never upright) is never
+// uploaded at all; a picture shown only through its copies for a second lets go of any upload it
+// had.
 
 #include "engine/display/stage.h"
 #include "engine/platform/sdl/rect_textures.h"
