@@ -177,8 +177,8 @@ bool RotatedCopies::make(const SDL_Surface& picture, float degrees, float width,
     if (picture.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&picture)) return false;
     double rad = degrees * kPi / 180.0;
     double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
-    // One spare pixel each side keeps the smoothed edge from being cut off; a size a rounding
-    // error above a whole number is that number.
+    // One spare pixel each side, as the copies have always had; a size a rounding error above
+    // a whole number is that number.
     auto whole = [](double extent) { return static_cast<int>(std::ceil(extent - 0.01)) + 2; };
     const int canvasW = whole(width * c + height * s);
     const int canvasH = whole(width * s + height * c);
@@ -248,8 +248,8 @@ void RotatedCopies::endFrame() {
 
 void RotatedCopies::sweep(long frame) {
     std::erase_if(asked_, [frame](const auto& entry) { return entry.second < frame - 1; });
-    // Copies of one picture come in runs (a track's pieces as the race starts, a piece at a
-    // new size): its pixels stay decoded between the copies of a run.
+    // A small picture copied again and again (a car held at one turn for two frames) stays
+    // decoded between its copies.
     std::erase_if(sources_, [this](const auto& entry) {
         const Source& source = entry.second;
         auto owner = source.owner.lock();

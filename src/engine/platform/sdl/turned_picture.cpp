@@ -100,12 +100,13 @@ Uint32 TurnedPicture::sample(double u, double v) const {
     // edge stays hard, so that pieces laid edge to edge meet without a seam between two
     // half-clear rims.
     if (u < -0.5 || v < -0.5 || u >= w_ - 0.5 || v >= h_ - 0.5) return 0;
+    // Not below zero now, so whole parts and rounding need no calls into the maths library
+    // (which made a copy twice as dear).
     u = std::clamp(u, 0.0, w_ - 1.0);
     v = std::clamp(v, 0.0, h_ - 1.0);
-    const double floorU = std::floor(u), floorV = std::floor(v);
-    int x = static_cast<int>(floorU), y = static_cast<int>(floorV);
-    auto wx = static_cast<Uint32>(std::lround((u - floorU) * kSteps));
-    auto wy = static_cast<Uint32>(std::lround((v - floorV) * kSteps));
+    int x = static_cast<int>(u), y = static_cast<int>(v);
+    auto wx = static_cast<Uint32>((u - x) * kSteps + 0.5);
+    auto wy = static_cast<Uint32>((v - y) * kSteps + 0.5);
     if (wx == kSteps) ++x, wx = 0;
     if (wy == kSteps) ++y, wy = 0;
     const Uint32* top = pixels_ + static_cast<size_t>(y) * stride_;
