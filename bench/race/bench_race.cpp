@@ -3,7 +3,7 @@
 //
 // - RaceFrameUpdate: one frame's update of the race (the five handlers, the camera, the physics
 //   step and its contacts; nothing drawn) driven by keys as a player drives, with the controls
-//   the autopilot chose in a second race run alongside (whose frames, the autopilot's thinking
+//   the autopilot chose in a race run before it (whose frames, the autopilot's thinking
 //   included, are the `with_autopilot` figures), against plain Box2D stepping a world of the same
 //   bodies moved the same way: every body set by SetTransform to where the race put it, as a
 //   binding that follows its objects one by one would. A second baseline is the least plain
@@ -192,43 +192,77 @@ class KeyDriver {
     DrivingFlags held_;
 };
 
+// One race's frames, each followed by both baselines for the places the race reached.
+struct UpdateCost {
+    double raceMs = 0, everythingMs = 0, carsOnlyMs = 0;
+};
+
+class RaceAndBaselines {
+  public:
+    explicit RaceAndBaselines(RaceRun& run)
+        : run_(run),
+          everything_(run),
+          carsOnly_(run),
+          shiftX0_(run.race()->backgroundGroup()->x),
+          shiftY0_(run.race()->backgroundGroup()->y) {}
+
+    // The race's frame in milliseconds.
+    double frame(UpdateCost& cost) {
+        const double race = millisecondsOf([&] { run_.engine->step(); });
+        cost.raceMs += race;
+        cost.everythingMs += millisecondsOf([&] { everything_.followEveryObject(); });
+        const auto& group = *run_.race()->backgroundGroup();
+        cost.carsOnlyMs += millisecondsOf(
+            [&] { carsOnly_.followTheCars(group.x - shiftX0_, group.y - shiftY0_); });
+        return race;
+    }
+    size_t bodies() const { return everything_.bodies(); }
+
+  private:
+    RaceRun& run_;
+    PlainWorld everything_, carsOnly_;
+    float shiftX0_, shiftY0_;
+};
+
 void BM_RaceFrameUpdate(benchmark::State& state) {
-    // Two races in step: the autopilot drives one, and its controls drive the other by keys.
+    // The autopilot drives a race first; then its controls, frame by frame, drive a second race
+    // by keys. Both measure their frames the same way against their own baselines.
     RaceRun piloted(headless, kTrack4), keyed(headless, kTrack4);
     if (!piloted.ready() || !keyed.ready())
         return state.SkipWithError("track 4 cannot be raced here");
     piloted.startDriving();
     keyed.startDriving(false);
-    KeyDriver keys;
-    PlainWorld everything(keyed), carsOnly(keyed);
-    const float shiftX0 = keyed.race()->backgroundGroup()->x;
-    const float shiftY0 = keyed.race()->backgroundGroup()->y;
 
-    double raceMs = 0, pilotedMs = 0, followMs = 0, carsMs = 0;
+    UpdateCost withAutopilot, byKeys;
+    std::vector<DrivingFlags> chosen;
+    {
+        RaceAndBaselines measured(piloted);
+        for (benchmark::IterationCount i = 0; i < state.max_iterations; ++i) {
+            measured.frame(withAutopilot);
+            chosen.push_back(piloted.race()->car().flags);
+        }
+    }
+    RaceAndBaselines measured(keyed);
+    KeyDriver keys;
+    size_t frame = 0;
     for (auto _ : state) {
-        pilotedMs += millisecondsOf([&] { piloted.engine->step(); });
-        keys.drive(*keyed.engine, piloted.race()->car().flags);
-        const double race = millisecondsOf([&] { keyed.engine->step(); });
-        followMs += millisecondsOf([&] { everything.followEveryObject(); });
-        const auto& group = *keyed.race()->backgroundGroup();
-        carsMs +=
-            millisecondsOf([&] { carsOnly.followTheCars(group.x - shiftX0, group.y - shiftY0); });
-        raceMs += race;
-        state.SetIterationTime(race / 1000);
+        keys.drive(*keyed.engine, chosen[frame++ % chosen.size()]);
+        state.SetIterationTime(measured.frame(byKeys) / 1000);
     }
     const auto& drove = *piloted.race()->playerCar();
     const auto& followed = *keyed.race()->playerCar();
     if (drove.x != followed.x || drove.y != followed.y || drove.rotation != followed.rotation)
         return state.SkipWithError("the car driven by keys went elsewhere than the autopilot's");
     const double n = static_cast<double>(state.iterations());
-    state.counters["race_ms"] = raceMs / n;
-    state.counters["plain_ms"] = followMs / n;
-    state.counters["ratio"] = raceMs / followMs;
-    state.counters["plain_cars_only_ms"] = carsMs / n;
-    state.counters["ratio_cars_only"] = raceMs / carsMs;
-    state.counters["race_with_autopilot_ms"] = pilotedMs / n;
-    state.counters["ratio_cars_only_with_autopilot"] = pilotedMs / carsMs;
-    state.counters["bodies"] = static_cast<double>(everything.bodies());
+    state.counters["race_ms"] = byKeys.raceMs / n;
+    state.counters["plain_ms"] = byKeys.everythingMs / n;
+    state.counters["ratio"] = byKeys.raceMs / byKeys.everythingMs;
+    state.counters["plain_cars_only_ms"] = byKeys.carsOnlyMs / n;
+    state.counters["ratio_cars_only"] = byKeys.raceMs / byKeys.carsOnlyMs;
+    state.counters["race_with_autopilot_ms"] = withAutopilot.raceMs / n;
+    state.counters["ratio_cars_only_with_autopilot"] =
+        withAutopilot.raceMs / withAutopilot.carsOnlyMs;
+    state.counters["bodies"] = static_cast<double>(measured.bodies());
 }
 BENCHMARK(BM_RaceFrameUpdate)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
