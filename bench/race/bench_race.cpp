@@ -2,7 +2,9 @@
 // measured in the same run:
 //
 // - RaceFrameUpdate: one frame's update of the race (the five handlers, the camera, the physics
-//   step and its contacts; nothing drawn), against plain Box2D stepping a world of the same
+//   step and its contacts; nothing drawn) driven by keys as a player drives, with the controls
+//   the autopilot chose in a race run before it (whose frames, the autopilot's thinking
+//   included, are the `with_autopilot` figures), against plain Box2D stepping a world of the same
 //   bodies moved the same way: every body set by SetTransform to where the race put it, as a
 //   binding that follows its objects one by one would. A second baseline is the least plain
 //   Box2D can do for the same race: the level standing still and only the two cars set.
@@ -166,31 +168,101 @@ class PlainWorld {
     std::vector<Bound> cars_;
 };
 
-void BM_RaceFrameUpdate(benchmark::State& state) {
-    RaceRun run(headless, kTrack4);
-    if (!run.ready()) return state.SkipWithError("track 4 cannot be raced here");
-    run.startDriving();
-    PlainWorld everything(run), carsOnly(run);
-    const float shiftX0 = run.race()->backgroundGroup()->x;
-    const float shiftY0 = run.race()->backgroundGroup()->y;
-
-    double raceMs = 0, followMs = 0, carsMs = 0;
-    for (auto _ : state) {
-        const double race = millisecondsOf([&] { run.engine->step(); });
-        followMs += millisecondsOf([&] { everything.followEveryObject(); });
-        const auto& group = *run.race()->backgroundGroup();
-        carsMs +=
-            millisecondsOf([&] { carsOnly.followTheCars(group.x - shiftX0, group.y - shiftY0); });
-        raceMs += race;
-        state.SetIterationTime(race / 1000);
+// Holds the driving keys down as `wanted` says, as a player at the keyboard would: the same
+// controls the autopilot used, without the autopilot's own thinking.
+class KeyDriver {
+  public:
+    void drive(engine::Engine& engine, const DrivingFlags& wanted) {
+        hold(engine, "up", wanted.accelPressed, held_.accelPressed);
+        hold(engine, "left", wanted.steerLeft, held_.steerLeft);
+        hold(engine, "right", wanted.steerRight, held_.steerRight);
+        if (wanted.reverseGear != held_.reverseGear) {
+            engine.input().key({"r", engine::KeyPhase::Down});
+            engine.input().key({"r", engine::KeyPhase::Up});
+            held_.reverseGear = wanted.reverseGear;
+        }
     }
+
+  private:
+    static void hold(engine::Engine& engine, const char* key, bool wanted, bool& held) {
+        if (wanted == held) return;
+        engine.input().key({key, wanted ? engine::KeyPhase::Down : engine::KeyPhase::Up});
+        held = wanted;
+    }
+    DrivingFlags held_;
+};
+
+// One race's frames, each followed by both baselines for the places the race reached.
+struct UpdateCost {
+    double raceMs = 0, everythingMs = 0, carsOnlyMs = 0;
+};
+
+class RaceAndBaselines {
+  public:
+    explicit RaceAndBaselines(RaceRun& run)
+        : run_(run),
+          everything_(run),
+          carsOnly_(run),
+          shiftX0_(run.race()->backgroundGroup()->x),
+          shiftY0_(run.race()->backgroundGroup()->y) {}
+
+    // The race's frame in milliseconds.
+    double frame(UpdateCost& cost) {
+        const double race = millisecondsOf([&] { run_.engine->step(); });
+        cost.raceMs += race;
+        cost.everythingMs += millisecondsOf([&] { everything_.followEveryObject(); });
+        const auto& group = *run_.race()->backgroundGroup();
+        cost.carsOnlyMs += millisecondsOf(
+            [&] { carsOnly_.followTheCars(group.x - shiftX0_, group.y - shiftY0_); });
+        return race;
+    }
+    size_t bodies() const { return everything_.bodies(); }
+
+  private:
+    RaceRun& run_;
+    PlainWorld everything_, carsOnly_;
+    float shiftX0_, shiftY0_;
+};
+
+void BM_RaceFrameUpdate(benchmark::State& state) {
+    // The autopilot drives a race first; then its controls, frame by frame, drive a second race
+    // by keys. Both measure their frames the same way against their own baselines.
+    RaceRun piloted(headless, kTrack4), keyed(headless, kTrack4);
+    if (!piloted.ready() || !keyed.ready())
+        return state.SkipWithError("track 4 cannot be raced here");
+    piloted.startDriving();
+    keyed.startDriving(false);
+
+    UpdateCost withAutopilot, byKeys;
+    std::vector<DrivingFlags> chosen;
+    {
+        RaceAndBaselines measured(piloted);
+        for (benchmark::IterationCount i = 0; i < state.max_iterations; ++i) {
+            measured.frame(withAutopilot);
+            chosen.push_back(piloted.race()->car().flags);
+        }
+    }
+    RaceAndBaselines measured(keyed);
+    KeyDriver keys;
+    size_t frame = 0;
+    for (auto _ : state) {
+        keys.drive(*keyed.engine, chosen[frame++ % chosen.size()]);
+        state.SetIterationTime(measured.frame(byKeys) / 1000);
+    }
+    const auto& drove = *piloted.race()->playerCar();
+    const auto& followed = *keyed.race()->playerCar();
+    if (drove.x != followed.x || drove.y != followed.y || drove.rotation != followed.rotation)
+        return state.SkipWithError("the car driven by keys went elsewhere than the autopilot's");
     const double n = static_cast<double>(state.iterations());
-    state.counters["race_ms"] = raceMs / n;
-    state.counters["plain_ms"] = followMs / n;
-    state.counters["ratio"] = raceMs / followMs;
-    state.counters["plain_cars_only_ms"] = carsMs / n;
-    state.counters["ratio_cars_only"] = raceMs / carsMs;
-    state.counters["bodies"] = static_cast<double>(everything.bodies());
+    state.counters["race_ms"] = byKeys.raceMs / n;
+    state.counters["plain_ms"] = byKeys.everythingMs / n;
+    state.counters["ratio"] = byKeys.raceMs / byKeys.everythingMs;
+    state.counters["plain_cars_only_ms"] = byKeys.carsOnlyMs / n;
+    state.counters["ratio_cars_only"] = byKeys.raceMs / byKeys.carsOnlyMs;
+    state.counters["race_with_autopilot_ms"] = withAutopilot.raceMs / n;
+    state.counters["ratio_cars_only_with_autopilot"] =
+        withAutopilot.raceMs / withAutopilot.carsOnlyMs;
+    state.counters["bodies"] = static_cast<double>(measured.bodies());
 }
 BENCHMARK(BM_RaceFrameUpdate)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 

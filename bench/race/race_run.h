@@ -63,10 +63,10 @@ class RaceRun {
     RaceScene* race() { return game ? currentRace(*game) : nullptr; }
     bool ready() { return race() && race()->rules(); }
 
-    // Runs the countdown out and hands the car to the autopilot.
-    void startDriving() {
+    // Runs the countdown out and, unless told not to, hands the car to the autopilot.
+    void startDriving(bool autopilot = true) {
         while (ready() && game->gameState != app::RaceState::Playing) engine->step();
-        if (ready()) race()->setAutopilot(true);
+        if (ready() && autopilot) race()->setAutopilot(true);
     }
 
     engine::Log log;

@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace skidline::engine {
 
@@ -21,7 +22,9 @@ struct Track {
 struct Animator::Tween {
     TweenId id = 0;
     std::weak_ptr<DisplayObject> object;
-    const DisplayObject* target = nullptr;  // for cancelAll; never dereferenced
+    // The object itself, used only while `object` has not expired: an update asks that
+    // instead of taking a share of the object every frame.
+    DisplayObject* target = nullptr;
     TweenParams params;
     double begin = 0;  // when it starts moving (start time + delay)
     bool moving = false;
@@ -78,6 +81,7 @@ TimerId Animator::after(double ms, std::function<void()> callback) {
     timer->id = ++nextId_;
     timer->due = now_ + std::max(0.0, ms);
     timer->callback = std::move(callback);
+    earliestDue_ = std::min(earliestDue_, timer->due);
     timers_.push_back(timer);
     return timer->id;
 }
@@ -123,8 +127,10 @@ void Animator::update(double now) {
     // The list's room is kept from frame to frame (a callback that updates again gets its own).
     auto due = std::move(dueTimers_);
     due.clear();
-    for (auto& t : timers_)
-        if (t->due <= now + kTimeTolerance) due.push_back(t);
+    // Most frames come before any timer is due: no need to look at each.
+    if (earliestDue_ <= now + kTimeTolerance)
+        for (auto& t : timers_)
+            if (t->due <= now + kTimeTolerance) due.push_back(t);
     // Most frames have no timer due, or one; a sort would still take a buffer.
     if (due.size() > 1)
         std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
@@ -135,6 +141,10 @@ void Animator::update(double now) {
         auto callback = std::move(timer->callback);
         if (callback) callback();
     }
+    if (earliestDue_ <= now + kTimeTolerance) {
+        earliestDue_ = std::numeric_limits<double>::infinity();
+        for (auto& t : timers_) earliestDue_ = std::min(earliestDue_, t->due);
+    }
 
     for (size_t i = 0; i < existing; ++i) {
         // Stays while this update runs, even when a callback cancels it or starts tweens that
@@ -144,11 +154,12 @@ void Animator::update(double now) {
         // A tween still waiting out its delay needs no look at its object: one removed
         // meanwhile is dropped once it is due, and counts as ended already.
         if (now + kTimeTolerance < tween->begin) continue;
-        auto object = tween->object.lock();
-        if (!object || object->removed()) {
+        if (tween->object.expired() || tween->target->removed()) {
             tween->alive = false;
             continue;
         }
+        // Alive, and nothing below runs game code until the tween is done with it.
+        DisplayObject* object = tween->target;
         if (!tween->moving) {
             tween->moving = true;
             auto& p = tween->params;

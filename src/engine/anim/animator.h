@@ -18,6 +18,7 @@
 #include "engine/display/display_object.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -62,6 +63,8 @@ class Animator {
     void sweepTweens();
     // The timers one update fires, kept between frames for its room only.
     std::vector<std::shared_ptr<Timer>> dueTimers_;
+    // No timer is due before this (one cancelled since may have been the earliest).
+    double earliestDue_ = std::numeric_limits<double>::infinity();
     int updating_ = 0;  // updates under way
     unsigned long nextId_ = 0;
     double now_ = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace skidline::engine::physics {
 
@@ -160,9 +161,8 @@ std::optional<Offset> BodySync::quickSharedMove(const Origin& origin) {
             exceptions_[exceptionCount_++] = {i, offsetOf(watches_[i], origin)};
         return Offset{};
     }
+    if (auto move = everyStaticNearTheirMean(origin)) return move;
     const Offset candidate = offsetOf(watches_[leader_], origin);
-    std::optional<Offset> move;
-    if (allFollowedLastTime_ && allFollowedOneMove(origin, candidate, move)) return move;
     Offset sum, low = candidate, high = candidate;
     size_t statics = 0, followers = 0;
     // Nothing in this loop calls out, so what it adds up stays in registers.
@@ -184,7 +184,6 @@ std::optional<Offset> BodySync::quickSharedMove(const Origin& origin) {
         *exception++ = {i, offset};
     }
     exceptionCount_ = static_cast<size_t>(exception - exceptions_.data());
-    allFollowedLastTime_ = followers == statics;
     if (followers * 2 <= statics) return std::nullopt;
     const double n = static_cast<double>(followers);
     const Offset mean{sum.x / n, sum.y / n};
@@ -194,9 +193,10 @@ std::optional<Offset> BodySync::quickSharedMove(const Origin& origin) {
     return mean;
 }
 
-bool BodySync::allFollowedOneMove(const Origin& origin, const Offset& candidate,
-                                  std::optional<Offset>& move) {
-    Offset sum, low = candidate, high = candidate;
+std::optional<Offset> BodySync::everyStaticNearTheirMean(const Origin& origin) {
+    Offset sum;
+    Offset low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    Offset high{-low.x, -low.y};
     Exception* exception = exceptions_.data();
     for (size_t i = 0; i < watches_.size(); ++i) {
         const Watch& watch = watches_[i];
@@ -209,17 +209,13 @@ bool BodySync::allFollowedOneMove(const Origin& origin, const Offset& candidate,
         }
         *exception++ = {i, offset};
     }
-    // The nearest and farthest within the tolerance of the leader, so all are (rounding keeps
-    // the order of differences): the closer look would have found every one a follower, and
-    // the same sum, bounds and bodies to look at.
-    if (!std::isfinite(sum.x) || !std::isfinite(sum.y) || !isNear(low, candidate) ||
-        !isNear(high, candidate))
-        return false;
-    exceptionCount_ = static_cast<size_t>(exception - exceptions_.data());
     const double n = static_cast<double>(watches_.size() - dynamics_.size());
     const Offset mean{sum.x / n, sum.y / n};
-    if (isNear(low, mean) && isNear(high, mean)) move = mean;
-    return true;
+    // Every static body lies within the tolerance of the mean (which takes a NaN as no): the
+    // closer look would take each as a follower of that move.
+    if (!isNear(low, mean) || !isNear(high, mean)) return std::nullopt;
+    exceptionCount_ = static_cast<size_t>(exception - exceptions_.data());
+    return mean;
 }
 
 Offset BodySync::votedSharedMove(const Origin& origin, std::vector<const DisplayObject*>& gone) {

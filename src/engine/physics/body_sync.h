@@ -76,11 +76,10 @@ class BodySync {
     // time; the bodies that need a closer look go to `exceptions_`. Only while no object went.
     std::optional<Offset> quickSharedMove(const Origin& origin);
     bool anyWentSinceLastLook();
-    // The common case of the above, cheaper: every static body followed the same move, so no
-    // body needs comparing with the leader. False when they did not; else `move` is what
-    // the closer look would give.
-    bool allFollowedOneMove(const Origin& origin, const Offset& candidate,
-                            std::optional<Offset>& move);
+    // The common case of the above, in one pass: every static body lies within the tolerance
+    // of their mean move (each rounded its float position its own way), which is then the
+    // shared move; nothing when one does not.
+    std::optional<Offset> everyStaticNearTheirMean(const Origin& origin);
     // The vote over every static body, and every body to look at; the gone ones go to `gone`.
     Offset votedSharedMove(const Origin& origin, std::vector<const DisplayObject*>& gone);
     // A body no longer driven gets back the flags its definition asked for.
@@ -93,9 +92,8 @@ class BodySync {
     // object already watched by another world keeps that world's tally, watched here too.
     std::shared_ptr<RemovalTally> tally_ = std::make_shared<RemovalTally>();
     std::vector<std::shared_ptr<RemovalTally>> otherTallies_;
-    std::uint64_t tallied_ = 0;        // their sum at the last look
-    size_t leader_ = 0;                // a static body that followed the shared move last time
-    bool allFollowedLastTime_ = true;  // every static body, in the last closer look
+    std::uint64_t tallied_ = 0;  // their sum at the last look
+    size_t leader_ = 0;          // a static body that followed the shared move last time
     // Kept between steps only to save allocations.
     std::vector<Exception> exceptions_;  // one place per body, the first `exceptionCount_` used
     size_t exceptionCount_ = 0;
