@@ -89,12 +89,6 @@ Renderer::Renderer(Log& log, SDL_Renderer* renderer)
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) == 0)
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-#if defined(__GLIBC__)
-    // Decoded pictures and copies come and go in blocks of a few MiB. By default the allocator
-    // raises its bar for handing such blocks straight back to the system each time one is
-    // freed, and then keeps the next ones in its heap: a race peaked 4 MiB higher.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
 }
 
 void Renderer::draw(const Stage& stage) {
