@@ -270,6 +270,10 @@ bool Renderer::atOwnSize(const Texture& texture, const Affine& toPixel, const Im
 }
 
 bool Renderer::drawCopy(const Image& image, const Affine& m, SDL_Color color) {
+    // A picture that could not be decoded for its upload is not decoded again every frame for
+    // a copy.
+    const auto* known = static_cast<const UploadedImage*>(image.texture()->rendererData.get());
+    if (known && known->texture.belongsTo(life_) && !known->texture.get()) return false;
     Turned turned = decompose(m, image.width(), image.height());
     const RotatedCopy* copy = rotated_.get(image.texture(), turned.degrees, turned.box.w,
                                            turned.box.h, turned.flip, frame_, image.staticRotation);
