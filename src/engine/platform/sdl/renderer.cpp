@@ -115,7 +115,12 @@ void Renderer::draw(const Stage& stage) {
     metrics.contentToPixel(0, 0, originX, originY);
     Affine contentToPixel{metrics.scale, 0, 0, metrics.scale, originX, originY};
     drawObject(*stage.rootPtr(), contentToPixel, stretch(contentToPixel), 1);
-    rotated_.endFrame();
+    if (rotated_.endFrame()) {
+#if defined(__GLIBC__)
+        // A big picture's pixels went: given back now, before the next one is decoded.
+        malloc_trim(0);
+#endif
+    }
 }
 
 void Renderer::clear(const Stage& stage) {

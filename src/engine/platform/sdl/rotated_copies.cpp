@@ -236,14 +236,17 @@ std::unordered_set<const Texture*> RotatedCopies::drawnSince(long frame) const {
     return drawn;
 }
 
-void RotatedCopies::endFrame() {
-    std::erase_if(sources_, [](const auto& entry) {
+bool RotatedCopies::endFrame() {
+    bool released = false;
+    std::erase_if(sources_, [&released](const auto& entry) {
         auto owner = entry.second.owner.lock();
         if (!owner || !owner->decoded()) return true;
         if (size_t{4} * owner->width() * owner->height() <= kSmallPictureBytes) return false;
         owner->releasePixels();
+        released = true;
         return true;
     });
+    return released;
 }
 
 void RotatedCopies::sweep(long frame) {

@@ -60,8 +60,8 @@ class RotatedCopies {
                            float height, SDL_RendererFlip flip, long frame, bool atOnce = true);
     // The pictures with a copy drawn since `frame`.
     std::unordered_set<const Texture*> drawnSince(long frame) const;
-    // Lets go of the decoded pixels of the big pictures copied in this frame.
-    void endFrame();
+    // Lets go of the decoded pixels of the big pictures copied in this frame; true when any went.
+    bool endFrame();
     // Drops copies of textures that are gone, then the least recently drawn above the budget
     // that the last frame did not draw; lets go of the decoded pixels of the small pictures not
     // copied from since the sweep before.
