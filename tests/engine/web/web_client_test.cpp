@@ -228,14 +228,17 @@ INSTANTIATE_TEST_SUITE_P(Schemes, WebClientRefusesScheme,
 
 TEST(WebClient, DroppingTheClientDropsItsRequestsQuietly) {
     LocalServer server;
-    int answers = 0;
+    int answers = 0, answeredBeforeTheDrop = 0;
     {
         WebClient client;
         client.get(server.url("/hold"), [&](const WebResponse&) { ++answers; });
         client.get(server.url("/hello"), [&](const WebResponse&) { ++answers; });
         runUntil(client, [&] { return server.heldNow() == 1; });
+        // The quick one may have been answered while the other was being held.
+        answeredBeforeTheDrop = answers;
     }
-    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(answers, answeredBeforeTheDrop);
+    EXPECT_LE(answers, 1);  // never the held one
 }
 
 class WebClientHttps : public ::testing::Test {
