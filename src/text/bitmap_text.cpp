@@ -49,9 +49,7 @@ void BitmapText::updateText(std::string_view text, GlyphList& glyphs, float x, f
                             float scale) {
     Shown* shown = stillShown(glyphs);
     const Layout layout{x, y, scale, Align::Left, Animation::Still};
-    if (text.empty() || !shown || shown->layout.x != x || shown->layout.y != y ||
-        shown->layout.scale != scale || shown->layout.align != Align::Left ||
-        shown->layout.mode != Animation::Still) {
+    if (text.empty() || !shown || shown->layout != layout) {
         displayText(text, glyphs, x, y, scale);
         return;
     }

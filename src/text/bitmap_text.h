@@ -70,6 +70,7 @@ class BitmapText {
         float scale = 1;
         Align align = Align::Left;
         Animation mode = Animation::Still;
+        bool operator==(const Layout&) const = default;
     };
     struct Shown {
         std::string text;
