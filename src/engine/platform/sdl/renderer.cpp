@@ -17,6 +17,14 @@ namespace {
 // Caches are swept about once a second.
 constexpr long kSweepEveryFrames = 60;
 
+// Pictures decoded, uploaded and copied come and go in big blocks that the allocator keeps
+// from the system unless asked: a race peaked 4 MiB higher over a minute.
+void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 Uint8 channel(float fraction) {
     return static_cast<Uint8>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 255));
 }
@@ -99,11 +107,7 @@ void Renderer::draw(const Stage& stage) {
         rotated_.sweep(frame_);
         texts_.sweep(frame_);
         rects_.sweep(frame_);
-#if defined(__GLIBC__)
-        // Pictures decoded, uploaded and copied come and go in big blocks that the allocator
-        // keeps from the system unless asked: a race peaked 4 MiB higher over a minute.
-        malloc_trim(0);
-#endif
+        giveBackFreedMemory();
     }
     const ContentMetrics& metrics = stage.metrics();
     pixelWidth_ = metrics.pixelWidth;
@@ -115,12 +119,8 @@ void Renderer::draw(const Stage& stage) {
     metrics.contentToPixel(0, 0, originX, originY);
     Affine contentToPixel{metrics.scale, 0, 0, metrics.scale, originX, originY};
     drawObject(*stage.rootPtr(), contentToPixel, stretch(contentToPixel), 1);
-    if (rotated_.endFrame()) {
-#if defined(__GLIBC__)
-        // A big picture's pixels went: given back now, before the next one is decoded.
-        malloc_trim(0);
-#endif
-    }
+    // A big picture's pixels went: given back now, before the next one is decoded.
+    if (rotated_.endFrame()) giveBackFreedMemory();
 }
 
 void Renderer::clear(const Stage& stage) {
