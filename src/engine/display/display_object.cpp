@@ -253,6 +253,8 @@ void Group::keepOnTop(const ObjectPtr& child) {
 }
 
 size_t Group::topLimit() const {
+    // Most groups keep nothing on top: no need to look through every child for it.
+    if (!keptOnTop_) return children_.size();
     auto kept = std::find_if(children_.begin(), children_.end(),
                              [this](const ObjectPtr& c) { return c.get() == keptOnTop_; });
     return static_cast<size_t>(kept - children_.begin());
