@@ -7,7 +7,9 @@
 //   included, are the `with_autopilot` figures), against plain Box2D stepping a world of the same
 //   bodies moved the same way: every body set by SetTransform to where the race put it, as a
 //   binding that follows its objects one by one would. A second baseline is the least plain
-//   Box2D can do for the same race: the level standing still and only the two cars set.
+//   Box2D can do for the same race: the level standing still and only the two cars set. Both
+//   keep what they set awake, so Box2D looks at its contacts as the race's world does: the
+//   counters give the contacts begun and ended in the race and in the cars-only world.
 // - RaceFrameDraw: one frame of the race drawn by the engine with the software renderer,
 //   against plain SDL copying the same visible sprites upright.
 // - MinimapDraw: what the map in the corner adds to drawing a frame with the software
@@ -108,16 +110,16 @@ class PlainWorld {
     // Every body set to where its object is now, then one step.
     void followEveryObject() {
         for (auto& [body, object] : bodies_)
-            body->SetTransform({object->x / kUnitsPerMetre, object->y / kUnitsPerMetre},
-                               object->rotation * kRadiansPerDegree);
+            place(*body, {object->x / kUnitsPerMetre, object->y / kUnitsPerMetre},
+                  object->rotation * kRadiansPerDegree);
         world_.Step(1.0f / 60, 3, 8);
     }
     // Only the cars set, in the level's own frame (the camera's shift taken off), then one step.
     void followTheCars(float shiftX, float shiftY) {
         for (auto& [body, object] : cars_)
-            body->SetTransform(
-                {(object->x - shiftX) / kUnitsPerMetre, (object->y - shiftY) / kUnitsPerMetre},
-                object->rotation * kRadiansPerDegree);
+            place(*body,
+                  {(object->x - shiftX) / kUnitsPerMetre, (object->y - shiftY) / kUnitsPerMetre},
+                  object->rotation * kRadiansPerDegree);
         world_.Step(1.0f / 60, 3, 8);
     }
     size_t bodies() const { return bodies_.size(); }
@@ -130,6 +132,16 @@ class PlainWorld {
         void EndContact(b2Contact*) override { ++contacts; }
     };
     using Bound = std::pair<b2Body*, const engine::DisplayObject*>;
+
+    // Set where its object is, with no speed of its own, and awake: Box2D looks at no contact
+    // of a body asleep, and a body only ever set, never given a speed, falls asleep half a
+    // second in. A binding that is to report contacts keeps what it moves awake.
+    static void place(b2Body& body, b2Vec2 position, float angle) {
+        body.SetTransform(position, angle);
+        body.SetLinearVelocity(b2Vec2_zero);
+        body.SetAngularVelocity(0);
+        body.SetAwake(true);
+    }
 
     void add(const engine::DisplayObject& object, const engine::physics::BodyDef& def) {
         b2BodyDef made;
@@ -217,6 +229,7 @@ class RaceAndBaselines {
         return race;
     }
     size_t bodies() const { return everything_.bodies(); }
+    int carsOnlyContacts() const { return carsOnly_.contacts(); }
 
   private:
     RaceRun& run_;
@@ -243,6 +256,9 @@ void BM_RaceFrameUpdate(benchmark::State& state) {
         }
     }
     RaceAndBaselines measured(keyed);
+    int raceContacts = 0;
+    const auto counting = keyed.game->physics.onAnyContact(
+        [&raceContacts](const engine::physics::Contact&) { ++raceContacts; });
     KeyDriver keys;
     size_t frame = 0;
     for (auto _ : state) {
@@ -263,6 +279,10 @@ void BM_RaceFrameUpdate(benchmark::State& state) {
     state.counters["ratio_cars_only_with_autopilot"] =
         withAutopilot.raceMs / withAutopilot.carsOnlyMs;
     state.counters["bodies"] = static_cast<double>(measured.bodies());
+    // Begun and ended, each: the race counts whole fixtures, plain Box2D the pieces of a
+    // split polygon one by one.
+    state.counters["race_contacts"] = raceContacts;
+    state.counters["plain_cars_only_contacts"] = measured.carsOnlyContacts();
 }
 BENCHMARK(BM_RaceFrameUpdate)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
