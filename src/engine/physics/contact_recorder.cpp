@@ -17,16 +17,18 @@ const FixtureTag& tagOf(b2Fixture* fixture) {
 }  // namespace
 
 void ContactRecorder::BeginContact(b2Contact* contact) {
-    count(contact, +1);
+    count(contact->GetFixtureA(), contact->GetFixtureB(), +1);
 }
 
 void ContactRecorder::EndContact(b2Contact* contact) {
-    count(contact, -1);
+    count(contact->GetFixtureA(), contact->GetFixtureB(), -1);
 }
 
-void ContactRecorder::count(b2Contact* contact, int change) {
-    b2Fixture* fixtureA = contact->GetFixtureA();
-    b2Fixture* fixtureB = contact->GetFixtureB();
+void ContactRecorder::touch(b2Fixture* a, b2Fixture* b, bool touching) {
+    count(a, b, touching ? +1 : -1);
+}
+
+void ContactRecorder::count(b2Fixture* fixtureA, b2Fixture* fixtureB, int change) {
     const FixtureTag& tagA = tagOf(fixtureA);
     const FixtureTag& tagB = tagOf(fixtureB);
     Side sideA{tagA.record->id, tagA.index}, sideB{tagB.record->id, tagB.index};

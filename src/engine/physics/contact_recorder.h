@@ -24,6 +24,8 @@ class ContactRecorder : public b2ContactListener {
   public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    // The same for a pair of fixtures the world found touching, or no longer touching, itself.
+    void touch(b2Fixture* a, b2Fixture* b, bool touching);
 
     // While held, a contact that ends is kept back: a static body moved by game code has its
     // fixtures built anew, and its contacts that begin again at once never ended. Those that
@@ -41,7 +43,7 @@ class ContactRecorder : public b2ContactListener {
         int fixture;
         auto operator<=>(const Side&) const = default;
     };
-    void count(b2Contact* contact, int change);
+    void count(b2Fixture* fixtureA, b2Fixture* fixtureB, int change);
 
     // Touching Box2D fixture pairs per pair of described fixtures (lower side first).
     std::map<std::pair<Side, Side>, int> touching_;

@@ -5,6 +5,7 @@
 #include "engine/physics/contact_dispatch.h"
 #include "engine/physics/contact_recorder.h"
 #include "engine/physics/fixture_builder.h"
+#include "engine/physics/sensor_overlaps.h"
 #include "engine/physics/units.h"
 #include "engine/system/log.h"
 
@@ -62,6 +63,7 @@ class World::Impl {
   public:
     explicit Impl(Log& log) : log_(log), world_(b2Vec2_zero) {
         world_.SetContactListener(&recorder_);
+        world_.SetContactFilter(&sensors_);
         b2BodyDef shared;
         shared.type = b2_staticBody;
         staticBody_ = world_.CreateBody(&shared);
@@ -135,10 +137,12 @@ class World::Impl {
         byObject_.erase(found);
         sync_.remove(*record);
         // Box2D reports the end of every contact the body is in while destroying it.
-        if (record->isStatic)
+        if (record->isStatic) {
             destroyFixtures(*record);
-        else
+        } else {
+            sensors_.forgetBody(record->body);
             world_.DestroyBody(record->body);
+        }
         std::erase_if(bodies_, [record](const auto& held) { return held.get() == record; });
     }
 
@@ -165,8 +169,9 @@ class World::Impl {
         world_.Step(kStepSeconds, iterations_.velocity, iterations_.position);
         // Box2D finds overlaps at the start of a step, before bodies move; looking again now
         // makes the reports tell of the places this frame shows. This is all a step of no
-        // time would do, without its walks over every body.
+        // time would do, without its walks over every body. Sensors are looked at only now.
         const_cast<b2ContactManager&>(world_.GetContactManager()).Collide();
+        sensors_.look(world_);
         recorder_.releaseHeldEnds();
         sync_.afterStep(origin_);
         deliverContacts();
@@ -197,7 +202,10 @@ class World::Impl {
     }
 
     void destroyFixtures(BodyRecord& record) {
-        for (b2Fixture* fixture : record.fixtures) staticBody_->DestroyFixture(fixture);
+        for (b2Fixture* fixture : record.fixtures) {
+            sensors_.forget(fixture);
+            staticBody_->DestroyFixture(fixture);
+        }
         record.fixtures.clear();
     }
 
@@ -231,6 +239,7 @@ class World::Impl {
     Log& log_;
     ContactRecorder recorder_;
     ContactDispatch dispatch_;
+    SensorOverlaps sensors_{recorder_};
     b2World world_;
     b2Body* staticBody_ = nullptr;                     // holds the fixtures of every static body
     std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in the order they were added

@@ -127,6 +127,53 @@ TEST_F(Contacts, SensorReportsBeginAndEndAndNeverPushes) {
     EXPECT_THAT(seen, ElementsAre(Seen{18, "began player road"}, Seen{43, "ended player road"}));
 }
 
+// Sensors on either side, with no filters: a box driven across another (each 100 x 100 and
+// 200 x 200) reports while their shapes overlap and is never pushed, whichever of the two is
+// the sensor and whether the one standing is static, or dynamic and asleep by then.
+struct SensorPairCase {
+    const char* name;
+    bool moverIsSensor;
+    BodyType standingType;
+    bool standingIsSensor;
+};
+
+class SensorPairs : public PhysicsFixture, public ::testing::WithParamInterface<SensorPairCase> {};
+
+TEST_P(SensorPairs, ReportWhileTheShapesOverlap) {
+    const SensorPairCase& c = GetParam();
+    auto standing = box("standing", 600, 300, 200, 200);
+    ASSERT_TRUE(world.addBody(standing, body(c.standingType, rectangle(), c.standingIsSensor)));
+    auto mover = box("mover", 305, 300, 100, 100);
+    ASSERT_TRUE(world.addBody(mover, body(BodyType::Dynamic, rectangle(), c.moverIsSensor)));
+    recordContactsOf(mover);
+    runFrames(40);  // long enough for a body left alone to fall asleep
+    ASSERT_THAT(reports, IsEmpty());
+
+    // They overlap while 450 < x < 750 (each shape is a hair larger than its box).
+    std::vector<std::pair<int, std::string>> seen;
+    for (int frame = 1; frame <= 50; ++frame) {
+        const float x = 305 + 10.0f * frame;
+        mover->x = x;
+        runFrames(1);
+        EXPECT_EQ(mover->x, x) << "pushed at frame " << frame;
+        EXPECT_EQ(standing->x, 600) << "pushed at frame " << frame;
+        for (auto& r : reports) seen.push_back({frame, r});
+        reports.clear();
+    }
+    using Seen = std::pair<int, std::string>;
+    EXPECT_THAT(seen,
+                ElementsAre(Seen{15, "began mover standing"}, Seen{45, "ended mover standing"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, SensorPairs,
+    ::testing::Values(SensorPairCase{"SensorAcrossStatic", true, BodyType::Static, false},
+                      SensorPairCase{"SensorAcrossStaticSensor", true, BodyType::Static, true},
+                      SensorPairCase{"SolidAcrossSleepingSensor", false, BodyType::Dynamic, true},
+                      SensorPairCase{"SensorAcrossSleepingSolid", true, BodyType::Dynamic, false},
+                      SensorPairCase{"SensorAcrossSleepingSensor", true, BodyType::Dynamic, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Contacts, BothObjectsAndTheWorldHearOfOneContact) {
     auto road = box("road", 300, 300, 200, 200);
     ASSERT_TRUE(world.addBody(road, bodyFor(Role::Road)));
