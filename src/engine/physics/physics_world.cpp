@@ -67,6 +67,10 @@ class World::Impl {
         b2BodyDef shared;
         shared.type = b2_staticBody;
         staticBody_ = world_.CreateBody(&shared);
+        // Box2D leaves a disabled body out of its tree and its steps; the world looks at
+        // these sensors itself.
+        stillSensorBody_ = world_.CreateBody(&shared);
+        stillSensorBody_->SetEnabled(false);
         // Nothing here ever applies a force, so there are none to clear after a step.
         world_.SetAutoClearForces(false);
     }
@@ -123,6 +127,7 @@ class World::Impl {
             return false;
         }
 
+        sensors_.fixturesAdded();
         record->id = nextId_++;
         byObject_[object.get()] = record.get();
         sync_.add(*record);
@@ -196,15 +201,20 @@ class World::Impl {
                                    .tag = &record.tags[i],
                                    .made = &record.fixtures,
                                    .isQuiet = isQuiet};
-            if (buildFixture(*record.body, def.fixtures[i], frame, context, log_)) ++built;
+            const bool isStillSensor =
+                record.isStatic && (def.isSensor || def.fixtures[i].isSensor);
+            b2Body& body = isStillSensor ? *stillSensorBody_ : *record.body;
+            if (buildFixture(body, def.fixtures[i], frame, context, log_)) ++built;
         }
+        for (b2Fixture* fixture : record.fixtures)
+            if (fixture->GetBody() == stillSensorBody_) sensors_.addStill(fixture);
         return built;
     }
 
     void destroyFixtures(BodyRecord& record) {
         for (b2Fixture* fixture : record.fixtures) {
             sensors_.forget(fixture);
-            staticBody_->DestroyFixture(fixture);
+            fixture->GetBody()->DestroyFixture(fixture);
         }
         record.fixtures.clear();
     }
@@ -221,6 +231,7 @@ class World::Impl {
             record.angle = move.angle;
             buildFixtures(record, record.def, record.frame, record.object->name, true);
         }
+        sensors_.fixturesAdded();
         recorder_.holdEnds(false);
     }
 
@@ -241,7 +252,8 @@ class World::Impl {
     ContactDispatch dispatch_;
     SensorOverlaps sensors_{recorder_};
     b2World world_;
-    b2Body* staticBody_ = nullptr;                     // holds the fixtures of every static body
+    b2Body* staticBody_ = nullptr;       // holds the solid fixtures of every static body
+    b2Body* stillSensorBody_ = nullptr;  // and this one their sensors
     std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in the order they were added
     std::unordered_map<const DisplayObject*, BodyRecord*> byObject_;
     BodySync sync_;

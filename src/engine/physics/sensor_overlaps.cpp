@@ -6,12 +6,15 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <functional>
 #include <tuple>
 
 namespace skidline::engine::physics {
 
 namespace {
+
+// How far round its own box an awake fixture lists what stands still, in metres: a car at
+// full speed looks again every few frames.
+constexpr float kReach = 2;
 
 bool isLookedAt(const b2Body* body) {
     return body->GetType() != b2_staticBody && body->IsAwake();
@@ -24,6 +27,11 @@ auto orderOf(b2Fixture* fixture) {
     return std::tuple{tag->record->id, tag->index};
 }
 
+bool contains(const b2AABB& outer, const b2AABB& inner) {
+    return outer.lowerBound.x <= inner.lowerBound.x && outer.lowerBound.y <= inner.lowerBound.y &&
+           inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
+}
+
 }  // namespace
 
 bool SensorOverlaps::ShouldCollide(b2Fixture* a, b2Fixture* b) {
@@ -32,15 +40,25 @@ bool SensorOverlaps::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 }
 
 void SensorOverlaps::look(b2World& world) {
+    awake_.clear();
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext())
+        if (isLookedAt(body)) awake_.push_back(body);
+    if (awake_ != awakeBefore_) surroundings_.clear();
+    std::swap(awake_, awakeBefore_);
+    const std::vector<b2Body*>& awake = awakeBefore_;
+
     found_.clear();
-    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
-        if (!isLookedAt(body)) continue;
-        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-            looking_ = fixture;
-            world.QueryAABB(this, fixture->GetAABB(0));
+    for (size_t i = 0; i < awake.size(); ++i)
+        for (b2Fixture* fixture = awake[i]->GetFixtureList(); fixture;
+             fixture = fixture->GetNext()) {
+            // Awake bodies with each other: both may have moved.
+            const b2AABB& box = fixture->GetAABB(0);
+            for (size_t j = i + 1; j < awake.size(); ++j)
+                for (b2Fixture* other = awake[j]->GetFixtureList(); other; other = other->GetNext())
+                    if (mayMeet(fixture, other)) consider(fixture, box, other, other->GetAABB(0));
+            for (const Near& near : surroundingsOf(world, fixture).near)
+                consider(fixture, box, near.fixture, near.box);
         }
-    }
-    looking_ = nullptr;
 
     // A touching pair with a body looked at that was not found has parted: its boxes no
     // longer meet.
@@ -59,30 +77,96 @@ void SensorOverlaps::look(b2World& world) {
             touching_.erase(held);
         recorder_.touch(pair.a, pair.b, is);
     }
+    // Only the pairs found this time keep where their last test ended.
+    std::erase_if(lastTests_, [this](const LastTest& test) {
+        return std::find(found_.begin(), found_.end(), test.pair) == found_.end();
+    });
+}
+
+const SensorOverlaps::Surroundings& SensorOverlaps::surroundingsOf(b2World& world,
+                                                                   b2Fixture* fixture) {
+    const b2AABB& box = fixture->GetAABB(0);
+    auto known = std::find_if(surroundings_.begin(), surroundings_.end(),
+                              [fixture](const Surroundings& s) { return s.fixture == fixture; });
+    if (known != surroundings_.end() && contains(known->reach, box)) return *known;
+    Surroundings& fresh = known != surroundings_.end() ? *known : surroundings_.emplace_back();
+    fresh.fixture = fixture;
+    fresh.reach.lowerBound = box.lowerBound - b2Vec2(kReach, kReach);
+    fresh.reach.upperBound = box.upperBound + b2Vec2(kReach, kReach);
+    fresh.near.clear();
+    filling_ = &fresh;
+    world.QueryAABB(this, fresh.reach);
+    still_.Query(this, fresh.reach);
+    filling_ = nullptr;
+    return fresh;
 }
 
 bool SensorOverlaps::ReportFixture(b2Fixture* other) {
-    b2Fixture* fixture = looking_;
-    if (other->GetBody() == fixture->GetBody()) return true;
-    if (!fixture->IsSensor() && !other->IsSensor()) return true;  // Box2D's own contact
-    if (!b2ContactFilter::ShouldCollide(fixture, other)) return true;
-    // The looked-at body is dynamic, so the two bodies may meet.
-    const Pair pair =
-        orderOf(other) < orderOf(fixture) ? Pair{other, fixture} : Pair{fixture, other};
-    if (std::find(found_.begin(), found_.end(), pair) == found_.end()) found_.push_back(pair);
+    // Awake bodies are met in the look itself.
+    if (!isLookedAt(other->GetBody()) && mayMeet(filling_->fixture, other))
+        filling_->near.push_back({other, other->GetAABB(0)});
     return true;
 }
 
-bool SensorOverlaps::isTouching(const Pair& pair) const {
-    return b2TestOverlap(pair.a->GetShape(), 0, pair.b->GetShape(), 0,
-                         pair.a->GetBody()->GetTransform(), pair.b->GetBody()->GetTransform());
+bool SensorOverlaps::QueryCallback(int32 stillId) {
+    auto* sensor = static_cast<b2Fixture*>(still_.GetUserData(stillId));
+    if (mayMeet(filling_->fixture, sensor))
+        filling_->near.push_back({sensor, still_.GetFatAABB(stillId)});
+    return true;
+}
+
+bool SensorOverlaps::mayMeet(b2Fixture* a, b2Fixture* b) {
+    // `a` is on an awake dynamic body, so the two bodies may meet.
+    return a->GetBody() != b->GetBody() && (a->IsSensor() || b->IsSensor()) &&
+           b2ContactFilter::ShouldCollide(a, b);
+}
+
+void SensorOverlaps::consider(b2Fixture* a, const b2AABB& boxA, b2Fixture* b, const b2AABB& boxB) {
+    if (!b2TestOverlap(boxA, boxB)) return;
+    const Pair pair = orderOf(b) < orderOf(a) ? Pair{b, a} : Pair{a, b};
+    if (std::find(found_.begin(), found_.end(), pair) == found_.end()) found_.push_back(pair);
+}
+
+bool SensorOverlaps::isTouching(const Pair& pair) {
+    auto last = std::find_if(lastTests_.begin(), lastTests_.end(),
+                             [&pair](const LastTest& test) { return test.pair == pair; });
+    if (last == lastTests_.end()) last = lastTests_.insert(lastTests_.end(), {pair, {}});
+    // Box2D's own overlap test, starting from where the last one ended: a pair moves little
+    // from one step to the next, so the search for the nearest points is short.
+    b2DistanceInput input;
+    input.proxyA.Set(pair.a->GetShape(), 0);
+    input.proxyB.Set(pair.b->GetShape(), 0);
+    input.transformA = pair.a->GetBody()->GetTransform();
+    input.transformB = pair.b->GetBody()->GetTransform();
+    input.useRadii = true;
+    b2DistanceOutput output;
+    b2Distance(&output, &last->cache, &input);
+    return output.distance < 10.0f * b2_epsilon;
+}
+
+void SensorOverlaps::addStill(b2Fixture* sensor) {
+    b2AABB box;
+    sensor->GetShape()->ComputeAABB(&box, sensor->GetBody()->GetTransform(), 0);
+    stillIds_[sensor] = still_.CreateProxy(box, sensor);
+}
+
+void SensorOverlaps::fixturesAdded() {
+    surroundings_.clear();
 }
 
 void SensorOverlaps::forget(const b2Fixture* fixture) {
+    surroundings_.clear();
+    lastTests_.clear();
+    if (auto still = stillIds_.find(fixture); still != stillIds_.end()) {
+        still_.DestroyProxy(still->second);
+        stillIds_.erase(still);
+    }
     endEvery([fixture](const Pair& pair) { return pair.a == fixture || pair.b == fixture; });
 }
 
 void SensorOverlaps::forgetBody(const b2Body* body) {
+    surroundings_.clear();
+    lastTests_.clear();
     endEvery([body](const Pair& pair) {
         return pair.a->GetBody() == body || pair.b->GetBody() == body;
     });

@@ -5,14 +5,23 @@
 // looks again after the step so reports tell of the places the frame shows. A sensor never
 // pushes anything, so for sensors Box2D's own look is wasted work. Here Box2D makes no
 // contact with a sensor at all (the contact filter says no), and after the step the world
-// finds sensor overlaps itself: for each fixture of every awake dynamic body, the fixtures
-// whose boxes meet its box in Box2D's tree, and of those the pairs with a sensor whose shapes
-// overlap, as Box2D's sensor contacts would tell. A pair of sleeping or static bodies keeps
-// what it was, as in Box2D.
+// finds sensor overlaps itself, for the fixtures of every awake dynamic body: with each other,
+// and with what stands still round them (static bodies and sleeping ones), of which each keeps
+// a list for a box somewhat larger than its own. Of those pairs the ones with a sensor whose
+// boxes meet are tested shape against shape, as Box2D's sensor contacts would be. A pair of
+// sleeping or static bodies keeps what it was, as in Box2D.
+//
+// The sensors of static bodies (most of a level: the road) are kept out of Box2D's tree
+// altogether, on a body of their own that Box2D leaves alone, in a tree of their own here:
+// the cars then move through a much smaller tree in every step.
 
+#include <box2d/b2_collision.h>
+#include <box2d/b2_distance.h>
+#include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_world_callbacks.h>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class b2Body;
@@ -31,6 +40,10 @@ class SensorOverlaps : public b2ContactFilter, b2QueryCallback {
 
     // After the step: the overlaps that began and ended, told to the recorder.
     void look(b2World& world);
+    // A sensor of a static body, on a body Box2D leaves alone.
+    void addStill(b2Fixture* sensor);
+    // After fixtures were added: every body looks round afresh.
+    void fixturesAdded();
     // Before a fixture goes: its overlaps end.
     void forget(const b2Fixture* fixture);
     void forgetBody(const b2Body* body);
@@ -41,16 +54,43 @@ class SensorOverlaps : public b2ContactFilter, b2QueryCallback {
         b2Fixture* b = nullptr;
         bool operator==(const Pair&) const = default;
     };
-    bool ReportFixture(b2Fixture* fixture) override;
-    bool isTouching(const Pair& pair) const;
+    // What an awake fixture may meet among what stands still: the fixtures whose boxes meet
+    // `reach`. True while the fixture stays inside `reach`, no fixture comes or goes, and no
+    // body falls asleep or wakes.
+    struct Near {
+        b2Fixture* fixture = nullptr;
+        b2AABB box;  // the fixture's, which does not change while it stands still
+    };
+    struct Surroundings {
+        b2Fixture* fixture = nullptr;
+        b2AABB reach;
+        std::vector<Near> near;
+    };
+
+    bool ReportFixture(b2Fixture* fixture) override;  // from Box2D's tree
+    bool QueryCallback(int32 stillId);                // from the still sensors' tree
+    friend class ::b2DynamicTree;
+    const Surroundings& surroundingsOf(b2World& world, b2Fixture* fixture);
+    bool mayMeet(b2Fixture* a, b2Fixture* b);
+    void consider(b2Fixture* a, const b2AABB& boxA, b2Fixture* b, const b2AABB& boxB);
+    bool isTouching(const Pair& pair);
     // Ends the touching pairs `which` picks.
     void endEvery(const std::function<bool(const Pair&)>& which);
 
     ContactRecorder& recorder_;
     std::vector<Pair> touching_;
-    // Kept between looks only to save allocations.
+    std::vector<Surroundings> surroundings_;
+    b2DynamicTree still_;
+    std::unordered_map<const b2Fixture*, int32> stillIds_;
+    struct LastTest {
+        Pair pair;
+        b2SimplexCache cache{};  // where the search for the pair's nearest points ended
+    };
+    std::vector<LastTest> lastTests_;
+    // Kept between looks only to save allocations, but for the awake bodies of the last look.
     std::vector<Pair> found_;
-    b2Fixture* looking_ = nullptr;  // the fixture whose box is being looked up
+    std::vector<b2Body*> awake_, awakeBefore_;
+    Surroundings* filling_ = nullptr;  // the surroundings being looked up in Box2D's tree
 };
 
 }  // namespace skidline::engine::physics
