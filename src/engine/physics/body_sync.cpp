@@ -261,6 +261,9 @@ void BodySync::beforeStep(Origin& origin, std::vector<const DisplayObject*>& gon
             if (!turned) continue;
         }
 
+        // A sleeping body that followed keeps what the last step left it (many of a level's
+        // dynamic bodies are asleep).
+        if (!watch.isStatic && followed && !turned && !watch.body->IsAwake()) continue;
         BodyRecord& record = *watch.record;
         if (!watch.isStatic) {
             record.driven = false;
@@ -303,6 +306,9 @@ void BodySync::afterStep(const Origin& origin) {
         if (std::abs(turned) > kTurnTolerance)
             object.rotation = record.rotationBefore + turned / kRadiansPerDegree;
         watch.rotation = object.rotation;
+        // What the next step starts from, should the body sleep until then.
+        record.rotationBefore = object.rotation;
+        record.angleBefore = body.GetAngle();
 
         if (record.driven || record.isMovedByPosition) {
             body.SetLinearVelocity(b2Vec2_zero);

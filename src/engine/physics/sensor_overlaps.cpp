@@ -20,8 +20,8 @@ bool isLookedAt(const b2Body* body) {
     return body->GetType() != b2_staticBody && body->IsAwake();
 }
 
-// Which side of a pair comes first, the same on every run: the body added first, then the
-// fixture described first. The two sides are always on different bodies.
+// Which side of a pair a report names first, the same on every run: the body added first,
+// then the fixture described first. The two sides are always on different bodies.
 auto orderOf(b2Fixture* fixture) {
     const auto* tag = reinterpret_cast<const FixtureTag*>(fixture->GetUserData().pointer);
     return std::tuple{tag->record->id, tag->index};
@@ -75,7 +75,7 @@ void SensorOverlaps::look(b2World& world) {
             touching_.push_back(pair);
         else
             touching_.erase(held);
-        recorder_.touch(pair.a, pair.b, is);
+        report(pair, is);
     }
     // Only the pairs found this time keep where their last test ended.
     std::erase_if(lastTests_, [this](const LastTest& test) {
@@ -123,7 +123,7 @@ bool SensorOverlaps::mayMeet(b2Fixture* a, b2Fixture* b) {
 
 void SensorOverlaps::consider(b2Fixture* a, const b2AABB& boxA, b2Fixture* b, const b2AABB& boxB) {
     if (!b2TestOverlap(boxA, boxB)) return;
-    const Pair pair = orderOf(b) < orderOf(a) ? Pair{b, a} : Pair{a, b};
+    const Pair pair = std::less<>()(b, a) ? Pair{b, a} : Pair{a, b};
     if (std::find(found_.begin(), found_.end(), pair) == found_.end()) found_.push_back(pair);
 }
 
@@ -148,6 +148,13 @@ void SensorOverlaps::addStill(b2Fixture* sensor) {
     b2AABB box;
     sensor->GetShape()->ComputeAABB(&box, sensor->GetBody()->GetTransform(), 0);
     stillIds_[sensor] = still_.CreateProxy(box, sensor);
+}
+
+void SensorOverlaps::report(const Pair& pair, bool touching) {
+    if (orderOf(pair.b) < orderOf(pair.a))
+        recorder_.touch(pair.b, pair.a, touching);
+    else
+        recorder_.touch(pair.a, pair.b, touching);
 }
 
 void SensorOverlaps::fixturesAdded() {
@@ -177,7 +184,7 @@ void SensorOverlaps::endEvery(const std::function<bool(const Pair&)>& which) {
         const Pair pair = touching_[i];
         if (which(pair)) {
             touching_.erase(touching_.begin() + static_cast<long>(i));
-            recorder_.touch(pair.a, pair.b, false);
+            report(pair, false);
         } else {
             ++i;
         }

@@ -50,7 +50,7 @@ class SensorOverlaps : public b2ContactFilter, b2QueryCallback {
 
   private:
     struct Pair {
-        b2Fixture* a = nullptr;  // in a fixed order, so each pair is found as one
+        b2Fixture* a = nullptr;  // the lower address first, so each pair is found as one
         b2Fixture* b = nullptr;
         bool operator==(const Pair&) const = default;
     };
@@ -74,6 +74,7 @@ class SensorOverlaps : public b2ContactFilter, b2QueryCallback {
     bool mayMeet(b2Fixture* a, b2Fixture* b);
     void consider(b2Fixture* a, const b2AABB& boxA, b2Fixture* b, const b2AABB& boxB);
     bool isTouching(const Pair& pair);
+    void report(const Pair& pair, bool touching);
     // Ends the touching pairs `which` picks.
     void endEvery(const std::function<bool(const Pair&)>& which);
 
