@@ -24,7 +24,7 @@ namespace {
 
 using engine::harness::Json;
 
-constexpr uint64_t kGoldenDigest = 0xef9a08cefceb841c;
+constexpr uint64_t kGoldenDigest = 0x0f841f093ee495e8;
 constexpr long kGoldenFrames = 5632;
 
 // FNV-1a, 64 bits: small, and the same everywhere.

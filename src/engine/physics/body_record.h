@@ -39,6 +39,10 @@ struct BodyRecord {
     // static.
     b2Body* body = nullptr;
     bool isStatic = false;
+    // A dynamic body of sensors alone may rest: asleep, it stands with the static bodies until
+    // game code moves it (isResting).
+    bool mayRest = false;
+    bool isResting = false;
     // As its definition asked; while driven (until a step in which it is not) a body is a
     // bullet with a fixed rotation.
     bool isBullet = false;
@@ -57,7 +61,7 @@ struct BodyRecord {
     std::uint64_t id = 0;  // never reused, so a stale report cannot name a newer body
     // One per fixture description; never resized, so fixtures may point at them.
     std::vector<FixtureTag> tags;
-    // Static bodies only: what their fixtures were built from, and the Box2D fixtures, so a
+    // What the fixtures were built from, and (static bodies only) the Box2D fixtures, so a
     // static body that game code moves can be built again at its new place.
     BodyDef def;
     ShapeFrame frame;

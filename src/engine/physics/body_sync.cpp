@@ -287,10 +287,12 @@ void BodySync::beforeStep(Origin& origin, std::vector<const DisplayObject*>& gon
 }
 
 void BodySync::afterStep(const Origin& origin) {
+    fellAsleep_.clear();
     for (size_t index : dynamics_) {
         Watch& watch = watches_[index];
         BodyRecord& record = *watch.record;
         b2Body& body = *watch.body;
+        if (record.mayRest && !body.IsAwake()) fellAsleep_.push_back(&record);
         if (!record.driven && !body.IsAwake()) continue;
 
         DisplayObject& object = *watch.object;

@@ -48,6 +48,8 @@ class BodySync {
     void beforeStep(Origin& origin, std::vector<const DisplayObject*>& gone);
     const std::vector<StaticMove>& movedStatics() const { return movedStatics_; }
     void afterStep(const Origin& origin);
+    // Bodies that may rest and fell asleep in the last step.
+    const std::vector<BodyRecord*>& fellAsleep() const { return fellAsleep_; }
 
   private:
     // What a step reads of every body, packed: one pass over these finds the few bodies that
@@ -99,6 +101,7 @@ class BodySync {
     size_t exceptionCount_ = 0;
     std::vector<Offset> staticOffsets_;
     std::vector<StaticMove> movedStatics_;
+    std::vector<BodyRecord*> fellAsleep_;
 };
 
 }  // namespace skidline::engine::physics

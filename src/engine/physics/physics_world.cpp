@@ -32,6 +32,11 @@ ShapeFrame shapeFrameOf(const DisplayObject& object) {
     return frame;
 }
 
+bool hasOnlySensors(const BodyDef& def) {
+    return def.isSensor || std::all_of(def.fixtures.begin(), def.fixtures.end(),
+                                       [](const FixtureDef& fixture) { return fixture.isSensor; });
+}
+
 b2BodyDef bodyDefFor(const DisplayObject& object, const BodyDef& def, const Origin& origin) {
     b2BodyDef body;
     body.type = def.type == BodyType::Static ? b2_staticBody : b2_dynamicBody;
@@ -103,6 +108,7 @@ class World::Impl {
         record->object = object.get();
         record->owner = object;
         record->isStatic = def.type == BodyType::Static;
+        record->mayRest = !record->isStatic && hasOnlySensors(def);
         record->isBullet = def.isBullet;
         record->isFixedRotation = def.isFixedRotation || def.isMovedByPosition;
         record->isMovedByPosition = def.isMovedByPosition;
@@ -111,12 +117,12 @@ class World::Impl {
 
         b2BodyDef bodyDef = bodyDefFor(*object, def, origin_);
         ShapeFrame frame = shapeFrameOf(*object);
+        record->def = def;
+        record->frame = frame;
         if (record->isStatic) {
             record->body = staticBody_;
             record->place = bodyDef.position;
             record->angle = bodyDef.angle;
-            record->def = def;
-            record->frame = frame;
         } else {
             record->body = world_.CreateBody(&bodyDef);
         }
@@ -179,6 +185,7 @@ class World::Impl {
         sensors_.look(world_);
         recorder_.releaseHeldEnds();
         sync_.afterStep(origin_);
+        for (BodyRecord* record : sync_.fellAsleep()) rest(*record);
         deliverContacts();
     }
 
@@ -226,6 +233,10 @@ class World::Impl {
         recorder_.holdEnds(true);
         for (const StaticMove& move : moves) {
             BodyRecord& record = *move.record;
+            if (record.isResting) {
+                startMoving(record, move.place, move.angle);
+                continue;
+            }
             destroyFixtures(record);
             record.place = move.place;
             record.angle = move.angle;
@@ -233,6 +244,42 @@ class World::Impl {
         }
         sensors_.fixturesAdded();
         recorder_.holdEnds(false);
+    }
+
+    // A body of sensors alone that Box2D put to sleep: only game code can wake it (no contact
+    // does), so until then it stands with the static bodies, out of Box2D's steps. What it
+    // touches goes on touching.
+    void rest(BodyRecord& record) {
+        b2Body* body = record.body;
+        const std::vector<b2Fixture*> before = std::move(record.fixtures);
+        record.fixtures.clear();
+        record.isStatic = true;
+        record.isResting = true;
+        record.body = staticBody_;
+        record.place = body->GetPosition();
+        record.angle = body->GetAngle();
+        buildFixtures(record, record.def, record.frame, record.object->name, true);
+        sensors_.carryOver(before, record.fixtures);
+        world_.DestroyBody(body);
+        sync_.remove(record);
+        sync_.add(record);
+    }
+
+    // Game code moved a resting body: it is the dynamic body it was defined as again, awake at
+    // `place` (a body of sensors alone meets nothing on its way there, so it may start there).
+    void startMoving(BodyRecord& record, b2Vec2 place, float angle) {
+        destroyFixtures(record);
+        b2BodyDef bodyDef = bodyDefFor(*record.object, record.def, origin_);
+        bodyDef.position = place;
+        bodyDef.angle = angle;
+        record.isResting = false;
+        record.isStatic = false;
+        record.body = world_.CreateBody(&bodyDef);
+        buildFixtures(record, record.def, record.frame, record.object->name, true);
+        record.rotationBefore = record.object->rotation;
+        record.angleBefore = angle;
+        sync_.remove(record);
+        sync_.add(record);
     }
 
     // A record whose object died unnoticed may share its address with a new object.
@@ -253,7 +300,7 @@ class World::Impl {
     SensorOverlaps sensors_{recorder_};
     b2World world_;
     b2Body* staticBody_ = nullptr;       // holds the solid fixtures of every static body
-    b2Body* stillSensorBody_ = nullptr;  // and this one their sensors
+    b2Body* stillSensorBody_ = nullptr;  // and this one their sensors, and resting bodies'
     std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in the order they were added
     std::unordered_map<const DisplayObject*, BodyRecord*> byObject_;
     BodySync sync_;

@@ -161,6 +161,23 @@ void SensorOverlaps::fixturesAdded() {
     surroundings_.clear();
 }
 
+void SensorOverlaps::carryOver(const std::vector<b2Fixture*>& before,
+                               const std::vector<b2Fixture*>& after) {
+    surroundings_.clear();
+    lastTests_.clear();
+    if (before.size() != after.size()) {
+        for (const b2Fixture* fixture : before) forget(fixture);
+        return;
+    }
+    for (Pair& pair : touching_)
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (pair.a == before[i]) pair.a = after[i];
+            if (pair.b == before[i]) pair.b = after[i];
+        }
+    for (Pair& pair : touching_)
+        if (std::less<>()(pair.b, pair.a)) std::swap(pair.a, pair.b);
+}
+
 void SensorOverlaps::forget(const b2Fixture* fixture) {
     surroundings_.clear();
     lastTests_.clear();

@@ -11,9 +11,9 @@
 // boxes meet are tested shape against shape, as Box2D's sensor contacts would be. A pair of
 // sleeping or static bodies keeps what it was, as in Box2D.
 //
-// The sensors of static bodies (most of a level: the road) are kept out of Box2D's tree
-// altogether, on a body of their own that Box2D leaves alone, in a tree of their own here:
-// the cars then move through a much smaller tree in every step.
+// The sensors of static bodies (most of a level: the road) and of resting ones are kept out of
+// Box2D's tree altogether, on a body of their own that Box2D leaves alone, in a tree of their
+// own here: the cars then move through a much smaller tree in every step.
 
 #include <box2d/b2_collision.h>
 #include <box2d/b2_distance.h>
@@ -44,6 +44,8 @@ class SensorOverlaps : public b2ContactFilter, b2QueryCallback {
     void addStill(b2Fixture* sensor);
     // After fixtures were added: every body looks round afresh.
     void fixturesAdded();
+    // Fixtures built anew where the old ones stood, one for one: their overlaps go on.
+    void carryOver(const std::vector<b2Fixture*>& before, const std::vector<b2Fixture*>& after);
     // Before a fixture goes: its overlaps end.
     void forget(const b2Fixture* fixture);
     void forgetBody(const b2Body* body);

@@ -174,6 +174,33 @@ INSTANTIATE_TEST_SUITE_P(
                       SensorPairCase{"SensorAcrossSleepingSensor", true, BodyType::Dynamic, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A body of sensors alone that fell asleep stands aside from the physics steps until game code
+// moves it: what it touches goes on touching meanwhile, and moved, it reports from its new place.
+TEST_F(Contacts, SleepingSensorGoesOnTouchingUntilMovedOff) {
+    auto pad = box("pad", 300, 300, 200, 200);
+    ASSERT_TRUE(world.addBody(pad, body(BodyType::Static, rectangle(), true)));
+    auto marker = box("marker", 320, 300, 50, 50);
+    ASSERT_TRUE(world.addBody(marker, body(BodyType::Dynamic, rectangle(), true)));
+    recordContactsOf(marker);
+    runFrames(1);
+    EXPECT_THAT(reports, ElementsAre("began marker pad"));
+    reports.clear();
+    runFrames(90);  // long asleep
+    EXPECT_THAT(reports, IsEmpty());
+    EXPECT_EQ(marker->x, 320);
+
+    marker->x = 700;
+    runFrames(1);
+    EXPECT_THAT(reports, ElementsAre("ended marker pad"));
+    EXPECT_EQ(marker->x, 700);
+    reports.clear();
+    runFrames(90);
+    marker->x = 350;
+    runFrames(1);
+    EXPECT_THAT(reports, ElementsAre("began marker pad"));
+    EXPECT_EQ(marker->x, 350);
+}
+
 TEST_F(Contacts, BothObjectsAndTheWorldHearOfOneContact) {
     auto road = box("road", 300, 300, 200, 200);
     ASSERT_TRUE(world.addBody(road, bodyFor(Role::Road)));
