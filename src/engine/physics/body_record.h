@@ -40,9 +40,9 @@ struct BodyRecord {
     b2Body* body = nullptr;
     bool isStatic = false;
     // A dynamic body of sensors alone may rest: asleep, it stands with the static bodies until
-    // game code moves it (isResting).
+    // game code moves it.
     bool mayRest = false;
-    bool isResting = false;
+    bool isResting() const { return mayRest && isStatic; }
     // As its definition asked; while driven (until a step in which it is not) a body is a
     // bullet with a fixed rotation.
     bool isBullet = false;

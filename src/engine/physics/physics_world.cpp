@@ -233,7 +233,7 @@ class World::Impl {
         recorder_.holdEnds(true);
         for (const StaticMove& move : moves) {
             BodyRecord& record = *move.record;
-            if (record.isResting) {
+            if (record.isResting()) {
                 startMoving(record, move.place, move.angle);
                 continue;
             }
@@ -254,7 +254,6 @@ class World::Impl {
         const std::vector<b2Fixture*> before = std::move(record.fixtures);
         record.fixtures.clear();
         record.isStatic = true;
-        record.isResting = true;
         record.body = staticBody_;
         record.place = body->GetPosition();
         record.angle = body->GetAngle();
@@ -272,7 +271,6 @@ class World::Impl {
         b2BodyDef bodyDef = bodyDefFor(*record.object, record.def, origin_);
         bodyDef.position = place;
         bodyDef.angle = angle;
-        record.isResting = false;
         record.isStatic = false;
         record.body = world_.CreateBody(&bodyDef);
         buildFixtures(record, record.def, record.frame, record.object->name, true);
