@@ -123,7 +123,7 @@ bool SensorOverlaps::mayMeet(b2Fixture* a, b2Fixture* b) {
 
 void SensorOverlaps::consider(b2Fixture* a, const b2AABB& boxA, b2Fixture* b, const b2AABB& boxB) {
     if (!b2TestOverlap(boxA, boxB)) return;
-    const Pair pair = std::less<>()(b, a) ? Pair{b, a} : Pair{a, b};
+    const Pair pair = Pair::of(a, b);
     if (std::find(found_.begin(), found_.end(), pair) == found_.end()) found_.push_back(pair);
 }
 
@@ -163,24 +163,20 @@ void SensorOverlaps::fixturesAdded() {
 
 void SensorOverlaps::carryOver(const std::vector<b2Fixture*>& before,
                                const std::vector<b2Fixture*>& after) {
-    surroundings_.clear();
-    lastTests_.clear();
+    lookAfresh();
     if (before.size() != after.size()) {
         for (const b2Fixture* fixture : before) forget(fixture);
         return;
     }
-    for (Pair& pair : touching_)
-        for (size_t i = 0; i < before.size(); ++i) {
-            if (pair.a == before[i]) pair.a = after[i];
-            if (pair.b == before[i]) pair.b = after[i];
-        }
-    for (Pair& pair : touching_)
-        if (std::less<>()(pair.b, pair.a)) std::swap(pair.a, pair.b);
+    auto built = [&](b2Fixture* fixture) {
+        const auto old = std::find(before.begin(), before.end(), fixture);
+        return old == before.end() ? fixture : after[static_cast<size_t>(old - before.begin())];
+    };
+    for (Pair& pair : touching_) pair = Pair::of(built(pair.a), built(pair.b));
 }
 
 void SensorOverlaps::forget(const b2Fixture* fixture) {
-    surroundings_.clear();
-    lastTests_.clear();
+    lookAfresh();
     if (auto still = stillIds_.find(fixture); still != stillIds_.end()) {
         still_.DestroyProxy(still->second);
         stillIds_.erase(still);
@@ -189,11 +185,15 @@ void SensorOverlaps::forget(const b2Fixture* fixture) {
 }
 
 void SensorOverlaps::forgetBody(const b2Body* body) {
-    surroundings_.clear();
-    lastTests_.clear();
+    lookAfresh();
     endEvery([body](const Pair& pair) {
         return pair.a->GetBody() == body || pair.b->GetBody() == body;
     });
+}
+
+void SensorOverlaps::lookAfresh() {
+    surroundings_.clear();
+    lastTests_.clear();
 }
 
 void SensorOverlaps::endEvery(const std::function<bool(const Pair&)>& which) {

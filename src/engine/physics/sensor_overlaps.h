@@ -54,15 +54,18 @@ class SensorOverlaps : public b2ContactFilter, b2QueryCallback {
     struct Pair {
         b2Fixture* a = nullptr;  // the lower address first, so each pair is found as one
         b2Fixture* b = nullptr;
+        static Pair of(b2Fixture* one, b2Fixture* other) {
+            return std::less<>()(other, one) ? Pair{other, one} : Pair{one, other};
+        }
         bool operator==(const Pair&) const = default;
     };
-    // What an awake fixture may meet among what stands still: the fixtures whose boxes meet
-    // `reach`. True while the fixture stays inside `reach`, no fixture comes or goes, and no
-    // body falls asleep or wakes.
     struct Near {
         b2Fixture* fixture = nullptr;
         b2AABB box;  // the fixture's, which does not change while it stands still
     };
+    // What an awake fixture may meet among what stands still: the fixtures whose boxes meet
+    // `reach`. True while the fixture stays inside `reach`, no fixture comes or goes, and no
+    // body falls asleep or wakes.
     struct Surroundings {
         b2Fixture* fixture = nullptr;
         b2AABB reach;
@@ -77,6 +80,8 @@ class SensorOverlaps : public b2ContactFilter, b2QueryCallback {
     void consider(b2Fixture* a, const b2AABB& boxA, b2Fixture* b, const b2AABB& boxB);
     bool isTouching(const Pair& pair);
     void report(const Pair& pair, bool touching);
+    // Forgets the lists kept between looks, which may name fixtures that are going.
+    void lookAfresh();
     // Ends the touching pairs `which` picks.
     void endEvery(const std::function<bool(const Pair&)>& which);
 
